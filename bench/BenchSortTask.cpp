@@ -1,0 +1,153 @@
+// Sort by "Name;Amount DESC": names case-insensitively by the locale's collation,
+// equal names by amount, largest first. Each contestant is timed from the order
+// request to the first row shown.
+
+#include "bench/BenchContext.h"
+#include "bench/BenchOurs.h"
+
+#include <QCollatorSortKey>
+#include <algorithm>
+#include <numeric>
+
+namespace Bench {
+
+namespace {
+
+struct KeyedRows
+{
+    std::vector<QCollatorSortKey> Keys;
+    std::vector<double> Amounts;
+    std::vector<int> Order;
+    volatile long long Shown = 0;
+
+    void Extract(const std::vector<Row>& rows)
+    {
+        const QCollator collator = Context::NameCollator();
+        Keys.clear();
+        Keys.reserve(rows.size());
+        Amounts.resize(rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            Keys.push_back(collator.sortKey(rows[i].Name));
+            Amounts[i] = rows[i].Amount;
+        }
+    }
+
+    void Sort()
+    {
+        std::sort(Order.begin(), Order.end(), [this](int a, int b) {
+            const int byName = Keys[std::size_t(a)].compare(Keys[std::size_t(b)]);
+            if (byName != 0)
+                return byName < 0;
+            return Amounts[std::size_t(a)] > Amounts[std::size_t(b)];
+        });
+    }
+
+    void ResetOrder(std::size_t count)
+    {
+        Order.resize(count);
+        std::iota(Order.begin(), Order.end(), 0);
+    }
+
+    Answer Ids() const
+    {
+        Answer ids;
+        ids.reserve(Order.size());
+        for (int index : Order)
+            ids.push_back(index + 1);
+        return ids;
+    }
+};
+
+} // namespace
+
+TaskReport RunSortTask(Context& context)
+{
+    Task task(QStringLiteral("sort"), QStringLiteral("sort by Name;Amount DESC, to the first row shown"));
+    const std::vector<Row>& rows = context.Rows();
+
+    // The limit: what sorting costs when nothing else does, keys extracted beforehand.
+    auto limit = std::make_shared<KeyedRows>();
+    limit->Extract(rows);
+    task.Add({QStringLiteral("std_sort"), QStringLiteral("std::sort of row indexes, keys extracted before"),
+              Kind::Peer, [limit, &rows] { limit->ResetOrder(rows.size()); },
+              [limit] {
+                  limit->Sort();
+                  limit->Shown = limit->Order.front();
+              },
+              {}, [limit] { return limit->Ids(); }, {}});
+
+    // The same with the key extraction inside the timing: what a sort from scratch costs.
+    auto scratch = std::make_shared<KeyedRows>();
+    task.Add({QStringLiteral("std_sort_extract"), QStringLiteral("std::sort of row indexes, keys extracted in the run"),
+              Kind::Peer, [scratch, &rows] { scratch->ResetOrder(rows.size()); },
+              [scratch, &rows] {
+                  scratch->Extract(rows);
+                  scratch->Sort();
+                  scratch->Shown = scratch->Order.front();
+              },
+              {}, [scratch] { return scratch->Ids(); }, {}});
+
+    // QSortFilterProxyModel: a fresh proxy for every run, sorted on the Name column.
+    struct ProxyState
+    {
+        std::unique_ptr<NameAmountSortProxy> Proxy;
+        volatile long long Shown = 0;
+    };
+    auto proxy = std::make_shared<ProxyState>();
+    RowTableModel& model = context.QtModel();
+    task.Add({QStringLiteral("qsfpm"), QStringLiteral("QSortFilterProxyModel, lessThan with QCollator"), Kind::Peer,
+              [proxy, &model] {
+                  proxy->Proxy = std::make_unique<NameAmountSortProxy>();
+                  proxy->Proxy->setSourceModel(&model);
+              },
+              [proxy] {
+                  proxy->Proxy->sort(RowTableModel::NameColumn, Qt::AscendingOrder);
+                  proxy->Shown = proxy->Proxy->index(0, RowTableModel::IdColumn).data().toLongLong();
+              },
+              {},
+              [proxy] {
+                  Answer ids;
+                  const int count = proxy->Proxy->rowCount();
+                  ids.reserve(std::size_t(count));
+                  for (int r = 0; r < count; ++r)
+                      ids.push_back(proxy->Proxy->index(r, RowTableModel::IdColumn).data().toLongLong());
+                  proxy->Proxy.reset();
+                  return ids;
+              },
+              {}});
+
+    // SQLite: the statement runs to its first row; the check reads the rest.
+    struct SqlState
+    {
+        std::unique_ptr<SqliteStatement> Statement;
+        long long First = 0;
+    };
+    auto sql = std::make_shared<SqlState>();
+    SqliteTable& table = context.Sqlite();
+    task.Add({QStringLiteral("sqlite"), QStringLiteral("SQLite :memory:, ORDER BY Name COLLATE NOCASE, Amount DESC"),
+              Kind::Peer, [sql] { sql->Statement.reset(); },
+              [sql, &table] {
+                  sql->Statement = std::make_unique<SqliteStatement>(
+                      table.Db(), "SELECT Id FROM t ORDER BY Name COLLATE NOCASE, Amount DESC");
+                  sql->First = sql->Statement->Step() ? sql->Statement->Integer(0) : 0;
+              },
+              {},
+              [sql] {
+                  Answer ids{sql->First};
+                  Answer rest = CollectIds(*sql->Statement);
+                  ids.insert(ids.end(), rest.begin(), rest.end());
+                  sql->Statement.reset();
+                  return ids;
+              },
+              {}});
+
+    task.Add(OursSort(context));
+    task.AddGoal({QStringLiteral("ours_pmdata"), QStringLiteral("std_sort"), 2,
+                  QStringLiteral("sort within 2x of the extracted-key limit")});
+    task.AddGoal({QStringLiteral("ours_pmdata"), QStringLiteral("sqlite"), 1, QStringLiteral("sort faster than SQLite")});
+    task.AddGoal({QStringLiteral("ours_pmdata"), QStringLiteral("qsfpm"), 0.1,
+                  QStringLiteral("sort 10x faster than QSortFilterProxyModel")});
+    return task.Run(context.Policy());
+}
+
+} // namespace Bench
