@@ -7,53 +7,51 @@
 
 #include <QCollatorSortKey>
 #include <algorithm>
-#include <numeric>
 
 namespace Bench {
 
 namespace {
 
+// Rows reduced to what the order needs: the name's collation key, the amount and
+// the row, side by side, so the sort touches as little memory as it can.
 struct KeyedRows
 {
-    std::vector<QCollatorSortKey> Keys;
-    std::vector<double> Amounts;
-    std::vector<int> Order;
+    struct Entry
+    {
+        QCollatorSortKey Key;
+        double Amount;
+        int Index;
+    };
+    std::vector<Entry> Extracted;   // in stored order
+    std::vector<Entry> Entries;     // sorted by a run
     volatile long long Shown = 0;
 
     void Extract(const std::vector<Row>& rows)
     {
         const QCollator collator = Context::NameCollator();
-        Keys.clear();
-        Keys.reserve(rows.size());
-        Amounts.resize(rows.size());
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            Keys.push_back(collator.sortKey(rows[i].Name));
-            Amounts[i] = rows[i].Amount;
-        }
+        Extracted.clear();
+        Extracted.reserve(rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            Extracted.push_back({collator.sortKey(rows[i].Name), rows[i].Amount, int(i)});
     }
 
     void Sort()
     {
-        std::sort(Order.begin(), Order.end(), [this](int a, int b) {
-            const int byName = Keys[std::size_t(a)].compare(Keys[std::size_t(b)]);
+        std::sort(Entries.begin(), Entries.end(), [](const Entry& a, const Entry& b) {
+            const int byName = a.Key.compare(b.Key);
             if (byName != 0)
                 return byName < 0;
-            return Amounts[std::size_t(a)] > Amounts[std::size_t(b)];
+            return a.Amount > b.Amount;
         });
-    }
-
-    void ResetOrder(std::size_t count)
-    {
-        Order.resize(count);
-        std::iota(Order.begin(), Order.end(), 0);
+        Shown = Entries.front().Index;
     }
 
     Answer Ids() const
     {
         Answer ids;
-        ids.reserve(Order.size());
-        for (int index : Order)
-            ids.push_back(index + 1);
+        ids.reserve(Entries.size());
+        for (const Entry& entry : Entries)
+            ids.push_back(entry.Index + 1);
         return ids;
     }
 };
@@ -68,22 +66,18 @@ TaskReport RunSortTask(Context& context)
     // The limit: what sorting costs when nothing else does, keys extracted beforehand.
     auto limit = std::make_shared<KeyedRows>();
     limit->Extract(rows);
-    task.Add({QStringLiteral("std_sort"), QStringLiteral("std::sort of row indexes, keys extracted before"),
-              Kind::Peer, [limit, &rows] { limit->ResetOrder(rows.size()); },
-              [limit] {
-                  limit->Sort();
-                  limit->Shown = limit->Order.front();
-              },
-              {}, [limit] { return limit->Ids(); }, {}});
+    task.Add({QStringLiteral("std_sort"), QStringLiteral("std::sort of rows on collation keys extracted before"),
+              Kind::Peer, [limit] { limit->Entries = limit->Extracted; }, [limit] { limit->Sort(); }, {},
+              [limit] { return limit->Ids(); }, {}});
 
     // The same with the key extraction inside the timing: what a sort from scratch costs.
     auto scratch = std::make_shared<KeyedRows>();
-    task.Add({QStringLiteral("std_sort_extract"), QStringLiteral("std::sort of row indexes, keys extracted in the run"),
-              Kind::Peer, [scratch, &rows] { scratch->ResetOrder(rows.size()); },
+    task.Add({QStringLiteral("std_sort_extract"), QStringLiteral("std::sort of rows, keys extracted in the run"),
+              Kind::Peer, {},
               [scratch, &rows] {
                   scratch->Extract(rows);
+                  scratch->Entries = std::move(scratch->Extracted);
                   scratch->Sort();
-                  scratch->Shown = scratch->Order.front();
               },
               {}, [scratch] { return scratch->Ids(); }, {}});
 
