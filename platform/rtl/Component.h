@@ -147,6 +147,7 @@ private:
     NativeInt FTag = 0;
     TComponentState FComponentState;
     TComponentStyle FComponentStyle = csInheritable;
+    bool FDestroyStarted = false;
 };
 
 // The loading bracket as a scope: BeginLoading on construction, EndLoading on

@@ -5,7 +5,7 @@
 // Files are written as UTF-8 without a byte-order mark. Reading honours a
 // UTF-8, UTF-16 LE or UTF-16 BE mark; without one, the bytes are read as
 // UTF-8 when they are valid UTF-8 and otherwise as the single-byte ANSI
-// code page (Windows-1252, whose first 256 code points here map as Latin-1),
+// code page (Windows-1252; its five unassigned bytes read as Latin-1),
 // so that no byte of a file is ever turned into a replacement character.
 
 #include <QByteArray>

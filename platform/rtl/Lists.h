@@ -89,6 +89,8 @@ class TObjectList : public TList
 public:
     Q_INVOKABLE TObjectList() = default;
     Q_INVOKABLE explicit TObjectList(bool AOwnsObjects) : FOwnsObjects(AOwnsObjects) {}
+    // Clears here, while Notify still frees owned objects.
+    ~TObjectList() override { Clear(); }
 
     bool OwnsObjects() const { return FOwnsObjects; }
     void SetOwnsObjects(bool Value) { FOwnsObjects = Value; }
