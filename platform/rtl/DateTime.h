@@ -9,7 +9,8 @@
 // TDateTime, TDate and TTime are distinct types so that reflection can tell a
 // date property from a date-time or a plain double property; all three convert
 // implicitly to and from double, so they compute like the numbers they are.
-// A TDate or a TTime widens implicitly to a TDateTime; the reverse is explicit.
+// A TDate or a TTime converts implicitly to a TDateTime and back (the value
+// is kept as it is; DateOf and TimeOf take the parts).
 
 #include <QDate>
 #include <QDateTime>
@@ -32,7 +33,7 @@ struct TDate
     double Value = 0;
     constexpr TDate() = default;
     constexpr TDate(double value) : Value(value) {}
-    constexpr explicit TDate(TDateTime value) : Value(value.Value) {}
+    constexpr TDate(TDateTime value) : Value(value.Value) {}
     constexpr operator double() const { return Value; }
     constexpr operator TDateTime() const { return TDateTime(Value); }
     TDate& operator+=(double days) { Value += days; return *this; }
@@ -44,7 +45,7 @@ struct TTime
     double Value = 0;
     constexpr TTime() = default;
     constexpr TTime(double value) : Value(value) {}
-    constexpr explicit TTime(TDateTime value) : Value(value.Value) {}
+    constexpr TTime(TDateTime value) : Value(value.Value) {}
     constexpr operator double() const { return Value; }
     constexpr operator TDateTime() const { return TDateTime(Value); }
 };

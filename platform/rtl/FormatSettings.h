@@ -58,7 +58,7 @@ struct TFormatSettings
     // Separators, formats and names of a Qt locale.
     static TFormatSettings Create(const QLocale& locale);
     // Culture-neutral settings for machine-readable text: '.' decimals,
-    // "MM/dd/yyyy" and "hh:nn:ss".
+    // "MM/dd/yyyy" and "HH:mm:ss".
     static TFormatSettings Invariant();
 };
 

@@ -145,9 +145,9 @@ public:
     bool IsClear() const { return FType == varEmpty; }
     bool IsArray() const { return (FType & varArray) != 0; }
     bool IsString() const { return FType == varUString || FType == varOleStr || FType == varString; }
-    bool IsNumeric() const;  // integer kinds, single, double, currency
     bool IsOrdinal() const;  // integer kinds and boolean
-    bool IsFloat() const;    // single, double, currency, date
+    bool IsFloat() const;    // single, double, currency
+    bool IsNumeric() const;  // ordinal or float (as the platform: booleans count, dates do not)
 
     // Conversions; see the header comment for the rules. AsString of null
     // follows NullStrictConvert; use VarToStr for "null is empty text".
@@ -200,6 +200,7 @@ private:
     void Release() noexcept;
     void CopyFrom(const Variant& other);
     void DetachArray();
+    static Variant MakeArray(std::shared_ptr<TVarArrayData> data);
 
     Data FData;
     TVarType FType;
@@ -266,7 +267,8 @@ enum TVariantRelationship { vrEqual, vrLessThan, vrGreaterThan, vrNotEqual };
 // unassigned only unassigned; numbers, currency and dates compare by value
 // across kinds; text compares exactly (case-sensitive); text against a number
 // or date compares by the number the text reads as (not equal when it does not
-// read); booleans compare with booleans and with numbers by truth; arrays are
+// read; against a date, text may also read as a date-time); booleans compare
+// with booleans and with numbers by truth; arrays are
 // the same when bounds and every element are. Never raises.
 bool VarSameValue(const Variant& a, const Variant& b);
 
