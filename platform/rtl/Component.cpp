@@ -254,17 +254,35 @@ void TComponent::SetDesigning(bool Value, bool SetChildren)
 
 // ---- notification ----
 
+TComponent::TFreeLink* TComponent::FindLink(const TComponent* AComponent)
+{
+    for (TFreeLink& link : FFreeNotifies)
+        if (link.Other == AComponent)
+            return &link;
+    return nullptr;
+}
+
+void TComponent::DropLink(const TComponent* AComponent)
+{
+    FFreeNotifies.erase(std::remove_if(FFreeNotifies.begin(), FFreeNotifies.end(),
+                                       [AComponent](const TFreeLink& l) { return l.Other == AComponent; }),
+                        FFreeNotifies.end());
+    if (FFreeNotifies.empty())
+        FComponentState &= ~TComponentState(csFreeNotification);
+}
+
 void TComponent::FreeNotification(TComponent* AComponent)
 {
     if (!AComponent || AComponent == this)
         return;
-    // Kept on both sides whatever the owners, so that each side can forget
-    // the other whichever goes first (also among siblings of one owner).
-    if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent) == FFreeNotifies.end())
-        FFreeNotifies.push_back(AComponent);
-    if (std::find(AComponent->FFreeNotifies.begin(), AComponent->FFreeNotifies.end(), this)
-        == AComponent->FFreeNotifies.end())
-        AComponent->FFreeNotifies.push_back(this);
+    // Kept on both sides whatever the owners (also among siblings of one
+    // owner), so that each side can forget the other whichever goes first.
+    if (TFreeLink* link = FindLink(AComponent))
+        link->Watches = true;
+    else
+        FFreeNotifies.push_back({AComponent, true});
+    if (!AComponent->FindLink(this))
+        AComponent->FFreeNotifies.push_back({this, false});
     FComponentState |= csFreeNotification;
     AComponent->FComponentState |= csFreeNotification;
 }
@@ -273,17 +291,15 @@ void TComponent::RemoveFreeNotification(TComponent* AComponent)
 {
     if (!AComponent)
         return;
-    RemoveNotification(AComponent);
-    AComponent->RemoveNotification(this);
-}
-
-void TComponent::RemoveNotification(TComponent* AComponent)
-{
-    auto it = std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent);
-    if (it != FFreeNotifies.end())
-        FFreeNotifies.erase(it);
-    if (FFreeNotifies.empty())
-        FComponentState &= ~TComponentState(csFreeNotification);
+    TFreeLink* mine = FindLink(AComponent);
+    if (!mine)
+        return;
+    mine->Watches = false;
+    TFreeLink* theirs = AComponent->FindLink(this);
+    if (!theirs || !theirs->Watches) {
+        DropLink(AComponent);
+        AComponent->DropLink(this);
+    }
 }
 
 void TComponent::RemoveFreeNotifications()
@@ -291,16 +307,20 @@ void TComponent::RemoveFreeNotifications()
     // The link is dropped on both sides before the message goes out, so an
     // override that forgets the inherited call cannot make this loop forever.
     while (!FFreeNotifies.empty()) {
-        TComponent* other = FFreeNotifies.back();
-        RemoveFreeNotification(other);
+        TComponent* other = FFreeNotifies.back().Other;
+        DropLink(other);
+        other->DropLink(this);
         other->Notification(this, opRemove);
     }
 }
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation)
 {
-    if (Operation == opRemove && AComponent)
-        RemoveFreeNotification(AComponent);
+    if (Operation == opRemove && AComponent) {
+        // AComponent is going: forget the link from both sides.
+        DropLink(AComponent);
+        AComponent->DropLink(this);
+    }
     // Receivers may free components of this one: walk from the end and
     // re-clamp the index to the list as it is after each call.
     int i = int(FComponents.size()) - 1;

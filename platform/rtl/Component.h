@@ -7,8 +7,10 @@
 // sibling, that a component is going away; the message (Notification with
 // opRemove) arrives while the freed component is still whole when it is freed
 // with Free/FreeAndNil or by its owner, and before its memory is gone in any
-// case. Links are kept on both sides, so two components that watch each
-// other may be freed in either order.
+// case. A link, once asked for by either side, tells each side when the
+// other goes (as the platform does); it lasts until both sides have removed
+// their request, so two components that watch each other may be freed in
+// either order, also when a destructor drops its own request first.
 //
 // A loading bracket (BeginLoading/EndLoading, or TComponentLoading) marks a
 // root component and everything it owns as loading; components created with a
@@ -136,13 +138,21 @@ private:
     friend class TComponentLoading;
     void Insert(TComponent* AComponent);
     void Remove(TComponent* AComponent);
-    void RemoveNotification(TComponent* AComponent);
+    // One free-notification link as seen from this side: Watches is true
+    // while Other asked to be told when this component goes.
+    struct TFreeLink
+    {
+        TComponent* Other;
+        bool Watches;
+    };
+    TFreeLink* FindLink(const TComponent* AComponent);
+    void DropLink(const TComponent* AComponent);
     void RemoveFreeNotifications();
     void ChangeName(const QString& NewName) { FName = NewName; }
 
     TComponent* FOwner = nullptr;
     std::vector<TComponent*> FComponents;
-    std::vector<TComponent*> FFreeNotifies;
+    std::vector<TFreeLink> FFreeNotifies;
     QString FName;
     NativeInt FTag = 0;
     TComponentState FComponentState;
