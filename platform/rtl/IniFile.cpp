@@ -110,7 +110,7 @@ struct TMemIniFile::TData
         std::vector<TLine> Lines;
     };
 
-    QStringList Preamble;  // comment lines before the first section
+    QStringList Preamble;  // lines before the first section
     std::vector<TSection> Sections;
     bool Modified = false;
 
@@ -152,8 +152,7 @@ struct TMemIniFile::TData
             }
             const bool comment = s.startsWith(u';') || s.startsWith(u'#');
             if (!current) {
-                if (comment)
-                    Preamble << s;
+                Preamble << s;  // lines before any section: kept, not readable
                 continue;
             }
             const qsizetype eq = comment ? -1 : s.indexOf(u'=');

@@ -9,8 +9,8 @@
 // values are trimmed of blanks around them; nothing is escaped or unquoted,
 // so a value reads back exactly as written unless it begins or ends with
 // blanks. Section and entry names compare case-insensitively. Comment lines
-// (";" or "#") and lines without "=" are kept where they stand when the file
-// is written back; blank lines are not. Text that the format cannot hold (a
+// (";" or "#"), lines without "=" and lines before the first section are kept
+// where they stand when the file is written back; blank lines are not. Text that the format cannot hold (a
 // line break anywhere, "=" in a name, "]" or an empty section name) is refused
 // with EIniFileException instead of writing a file that would read back
 // differently.
@@ -84,6 +84,9 @@ public:
 
     QString ReadString(const QString& section, const QString& ident, const QString& defaultValue) const override;
     void WriteString(const QString& section, const QString& ident, const QString& value) override;
+    using TCustomIniFile::ReadSection;
+    using TCustomIniFile::ReadSections;
+    using TCustomIniFile::ReadSectionValues;
     void ReadSection(const QString& section, QStringList& names) const override;
     void ReadSections(QStringList& sections) const override;
     void ReadSectionValues(const QString& section, QStringList& lines) const override;

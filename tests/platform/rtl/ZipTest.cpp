@@ -1,0 +1,230 @@
+// Zip and zlib.
+//
+// Fixtures in tests/data/rtl, made with Python's standard zipfile module:
+//   standard.zip  - "readme.txt" (deflated, 32-byte line 20 times), "data/" (folder entry),
+//                   "data/numbers.csv" (deflated, lines "i;i*i" for i = 0..199),
+//                   "stored.bin" (stored, bytes 0..255), "Grüße.txt" (UTF-8 name, "Umlaut name").
+//   samename.zip  - "Orders.txt" ("old version"), "Other.txt" ("other"),
+//                   "ORDERS.TXT" ("new version"), in that order.
+// For example:
+//   with zipfile.ZipFile('samename.zip', 'w') as z:
+//       z.writestr(zipfile.ZipInfo('Orders.txt', date_time=(2024,1,1,0,0,0)), 'old version',
+//                  compress_type=zipfile.ZIP_DEFLATED)
+//       ...
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Zip.h"
+#include "platform/rtl/Zlib.h"
+
+#include "tests/TestSupport.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Fixture(const char* name)
+{
+    return QStringLiteral(PM_TEST_DATA_DIR "/rtl/") + QLatin1String(name);
+}
+
+QByteArray FileBytes(const QString& fileName)
+{
+    QFile f(fileName);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString& fileName, const QByteArray& bytes)
+{
+    QFile f(fileName);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+TEST(Zlib, RoundTripAndZlibFraming)
+{
+    QByteArray text;
+    for (int i = 0; i < 1000; ++i)
+        text += "line " + QByteArray::number(i) + "\r\n";
+    const QByteArray packed = ZCompress(text);
+    ASSERT_GE(packed.size(), 6);
+    EXPECT_EQ(quint8(packed[0]), 0x78);                            // deflate, 32K window
+    EXPECT_EQ((quint8(packed[0]) * 256 + quint8(packed[1])) % 31, 0);  // zlib header check
+    EXPECT_LT(packed.size(), text.size() / 4);
+    EXPECT_EQ(ZDecompress(packed), text);
+    EXPECT_EQ(ZDecompress(ZCompress(QByteArray())), QByteArray());
+}
+
+TEST(Zlib, DamagedInputIsAClearError)
+{
+    const QByteArray packed = ZCompress(QByteArray(5000, 'x') + "tail");
+    QByteArray corrupt = packed;
+    corrupt[packed.size() / 2] = char(corrupt[packed.size() / 2] ^ 0x55);
+    QByteArray badChecksum = packed;
+    badChecksum[packed.size() - 1] = char(badChecksum[packed.size() - 1] ^ 1);
+    const QByteArray cases[] = {
+        packed.left(packed.size() - 3),  // truncated
+        packed.left(2),
+        QByteArray("not zlib at all"),
+        QByteArray(),
+        corrupt,
+        badChecksum,
+        packed + "extra",
+    };
+    for (const QByteArray& bad : cases)
+        EXPECT_THROW(ZDecompress(bad), EZlibError) << bad.size();
+}
+
+TEST(Zip, ReadsAnArchiveMadeByAStandardTool)
+{
+    TZipFile zip;
+    zip.Open(Fixture("standard.zip"), zmRead);
+    EXPECT_EQ(zip.FileNames(), (QStringList{QStringLiteral("readme.txt"), QStringLiteral("data/"),
+                                            QStringLiteral("data/numbers.csv"), QStringLiteral("stored.bin"),
+                                            QStringLiteral("Grüße.txt")}));
+    EXPECT_EQ(zip.Read(QStringLiteral("readme.txt")), QByteArray("Hello from a standard zip tool.\n").repeated(20));
+    QByteArray numbers;
+    for (int i = 0; i < 200; ++i)
+        numbers += QByteArray::number(i) + ';' + QByteArray::number(i * i) + '\n';
+    EXPECT_EQ(zip.Read(QStringLiteral("data/numbers.csv")), numbers);
+    QByteArray all(256, '\0');
+    for (int i = 0; i < 256; ++i)
+        all[i] = char(i);
+    EXPECT_EQ(zip.FileInfo(3).CompressionMethod, zcStored);
+    EXPECT_EQ(zip.Read(3), all);
+    EXPECT_EQ(zip.Read(QStringLiteral("Grüße.txt")), QByteArray("Umlaut name"));
+    EXPECT_EQ(zip.Read(1), QByteArray());
+    EXPECT_EQ(zip.IndexOf(QStringLiteral("README.TXT")), -1);
+    EXPECT_EQ(zip.IndexOf(QStringLiteral("README.TXT"), Qt::CaseInsensitive), 0);
+    EXPECT_THROW(zip.Read(QStringLiteral("missing.txt")), EZipError);
+    EXPECT_THROW(zip.Add("x", QStringLiteral("x.txt")), EZipError);  // opened for reading
+    EXPECT_TRUE(TZipFile::IsValid(Fixture("standard.zip")));
+    EXPECT_FALSE(TZipFile::IsValid(Fixture("missing.zip")));
+}
+
+TEST(Zip, LaterEntryOfTheSameNameIsFound)
+{
+    TZipFile zip;
+    zip.Open(Fixture("samename.zip"), zmRead);
+    EXPECT_EQ(zip.FileCount(), 3);
+    EXPECT_EQ(zip.LastIndexOf(QStringLiteral("orders.txt")), 2);
+    EXPECT_EQ(zip.Read(zip.LastIndexOf(QStringLiteral("Orders.txt"))), QByteArray("new version"));
+    EXPECT_EQ(zip.Read(QStringLiteral("Orders.txt")), QByteArray("old version"));  // exact name, first
+    EXPECT_EQ(zip.LastIndexOf(QStringLiteral("Orders.txt"), Qt::CaseSensitive), 0);
+}
+
+TEST(Zip, UpdateKeepsOlderEntriesAndTheOriginalBytes)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("copy.zip"));
+    ASSERT_TRUE(QFile::copy(Fixture("samename.zip"), name));
+    {
+        TZipFile zip;
+        zip.Open(name, zmReadWrite);
+        zip.Add("newest version", QStringLiteral("orders.txt"));
+        zip.Add(QByteArray(10000, 'z'), QStringLiteral("big.txt"), zcStored);
+        zip.Close();
+    }
+    TZipFile zip;
+    zip.Open(name, zmRead);
+    EXPECT_EQ(zip.FileNames(), (QStringList{QStringLiteral("Orders.txt"), QStringLiteral("Other.txt"),
+                                            QStringLiteral("ORDERS.TXT"), QStringLiteral("orders.txt"),
+                                            QStringLiteral("big.txt")}));
+    EXPECT_EQ(zip.Read(0), QByteArray("old version"));
+    EXPECT_EQ(zip.Read(zip.LastIndexOf(QStringLiteral("ORDERS.txt"))), QByteArray("newest version"));
+    EXPECT_EQ(zip.FileInfo(3).CompressionMethod, zcDeflate);
+    EXPECT_EQ(zip.Read(4), QByteArray(10000, 'z'));
+    // The copied entries keep their dates and compressed bytes.
+    TZipFile original;
+    original.Open(Fixture("samename.zip"), zmRead);
+    EXPECT_EQ(zip.FileInfo(2).ModifiedDateTime, original.FileInfo(2).ModifiedDateTime);
+    EXPECT_EQ(zip.FileInfo(2).CompressedSize, original.FileInfo(2).CompressedSize);
+}
+
+TEST(Zip, CreateWriteAndOpenInAStandardTool)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("new.zip"));
+    QByteArray packet;
+    for (int i = 0; i < 300; ++i)
+        packet += "Name,Value\r\n\"Smith, J\"," + QByteArray::number(i) + "\r\n";
+    {
+        TZipFile zip;
+        zip.Open(name, zmWrite);
+        zip.Add(packet, QStringLiteral("Customer.txt"));
+        zip.Add(QByteArray(), QStringLiteral("Empty.txt"));
+        zip.Add("ü", QStringLiteral("Übersicht.txt"));
+    }  // the destructor closes and writes
+    TZipFile zip;
+    zip.Open(name, zmRead);
+    EXPECT_EQ(zip.FileCount(), 3);
+    EXPECT_EQ(zip.Read(QStringLiteral("Customer.txt")), packet);
+    EXPECT_EQ(zip.Read(QStringLiteral("Empty.txt")), QByteArray());
+    EXPECT_EQ(zip.FileNames().last(), QStringLiteral("Übersicht.txt"));
+    zip.Close();
+
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3 not found: the standard-tool check is skipped";
+    QProcess p;
+    p.start(python, {QStringLiteral("-c"),
+                     QStringLiteral("import sys, zipfile\n"
+                                    "z = zipfile.ZipFile(sys.argv[1])\n"
+                                    "assert z.testzip() is None\n"
+                                    "print('|'.join('%s:%d' % (i.filename, len(z.read(i))) for i in z.infolist()))"),
+                     name});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
+              QStringLiteral("Customer.txt:%1|Empty.txt:0|Übersicht.txt:2").arg(packet.size()));
+}
+
+TEST(Zip, FailuresLeaveTheArchiveIntactAndAreClear)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("a.zip"));
+    ASSERT_TRUE(QFile::copy(Fixture("samename.zip"), name));
+    QFile::setPermissions(name, QFile::ReadOwner | QFile::WriteOwner);
+    const QByteArray before = FileBytes(name);
+
+    // A damaged entry: reading it fails, the listing still works.
+    QByteArray damaged = before;
+    damaged[45] = char(damaged[45] ^ 0xFF);  // inside the first entry's compressed data
+    const QString damagedName = dir.filePath(QStringLiteral("damaged.zip"));
+    WriteBytes(damagedName, damaged);
+    {
+        TZipFile zip;
+        zip.Open(damagedName, zmRead);
+        EXPECT_EQ(zip.FileCount(), 3);
+        EXPECT_THROW(zip.Read(0), EZipError);
+        EXPECT_EQ(zip.Read(2), QByteArray("new version"));
+    }
+    // Not an archive, truncated, missing.
+    const QString junk = dir.filePath(QStringLiteral("junk.zip"));
+    WriteBytes(junk, "this is not a zip archive at all, just text");
+    const QString cut = dir.filePath(QStringLiteral("cut.zip"));
+    WriteBytes(cut, before.left(before.size() - 30));
+    for (const QString& bad : {junk, cut, dir.filePath(QStringLiteral("none.zip"))}) {
+        TZipFile zip;
+        EXPECT_THROW(zip.Open(bad, zmRead), EZipError) << bad.toStdString();
+        EXPECT_EQ(zip.Mode(), zmClosed);
+    }
+    // A write that cannot complete (the folder became read-only) raises and
+    // leaves the old archive byte for byte.
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    const bool folderLocked = !QFile(dir.filePath(QStringLiteral("probe"))).open(QIODevice::WriteOnly);
+    if (folderLocked) {
+        TZipFile zip;
+        zip.Open(name, zmReadWrite);
+        zip.Add("x", QStringLiteral("x.txt"));
+        EXPECT_THROW(zip.Close(), Exception);
+        EXPECT_EQ(zip.Mode(), zmClosed);
+        EXPECT_EQ(FileBytes(name), before);
+    }
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
