@@ -32,7 +32,7 @@ TSlot SlotOf(TVarType type)
 
 [[noreturn]] void RaiseBounds()
 {
-    throw EVariantError(QStringLiteral("Variant or safe array index out of bounds"));
+    throw EVariantBadIndexError(QStringLiteral("Variant or safe array index out of bounds"));
 }
 
 const int RegisteredTypes = [] {
@@ -60,13 +60,13 @@ bool IsUnsignedKind(TVarType t)
 
 void RaiseCast(TVarType from, TVarType to)
 {
-    throw EVariantError(QStringLiteral("Could not convert variant of type (%1) into type (%2)")
+    throw EVariantTypeCastError(QStringLiteral("Could not convert variant of type (%1) into type (%2)")
                             .arg(VarTypeAsText(from), VarTypeAsText(to)));
 }
 
 void RaiseOverflow(TVarType from, TVarType to)
 {
-    throw EVariantError(QStringLiteral("Overflow while converting variant of type (%1) into type (%2)")
+    throw EVariantOverflowError(QStringLiteral("Overflow while converting variant of type (%1) into type (%2)")
                             .arg(VarTypeAsText(from), VarTypeAsText(to)));
 }
 

@@ -19,10 +19,12 @@
 // - a boolean converts to the numbers 0 and -1 (all bits set), and a number
 //   to a boolean by being non-zero;
 // - a value outside the target's range raises EVariantError.
-// EVariantError is declared in Exceptions.h.
+// The errors are EVariantTypeCastError (cannot convert), EVariantOverflowError
+// (out of range) and EVariantBadIndexError (array index), all EVariantError.
 
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Interfaces.h"
 
 #include <QByteArray>
@@ -36,6 +38,10 @@
 #include <vector>
 
 class TObject;
+
+PM_DECLARE_EXCEPTION(EVariantTypeCastError, EVariantError)
+PM_DECLARE_EXCEPTION(EVariantOverflowError, EVariantError)
+PM_DECLARE_EXCEPTION(EVariantBadIndexError, EVariantError)
 
 using TVarType = uint16_t;
 

@@ -126,11 +126,11 @@ TEST(Variant, ConversionsFollowThePlatformRules)
         EXPECT_EQ(VarToStr(t.v), QString::fromLatin1(t.text)) << t.text;
 
     // Failed conversions are conversion errors.
-    EXPECT_THROW(Variant(QStringLiteral("abc")).AsInteger(), EVariantError);
+    EXPECT_THROW(Variant(QStringLiteral("abc")).AsInteger(), EVariantTypeCastError);
     EXPECT_THROW(Variant(QStringLiteral("1.5")).AsDouble(), EVariantError);
     EXPECT_THROW(Variant(QStringLiteral("x")).AsDateTime(), EVariantError);
     EXPECT_THROW(Variant(QStringLiteral("maybe")).AsBoolean(), EVariantError);
-    EXPECT_THROW(Variant(int64_t(1) << 40).AsInteger(), EVariantError);
+    EXPECT_THROW(Variant(int64_t(1) << 40).AsInteger(), EVariantOverflowError);
     EXPECT_THROW(Variant(-1).AsUInt64(), EVariantError);
     EXPECT_THROW(VarArrayOf({1}).AsInteger(), EVariantError);
     EXPECT_THROW(VarAsType(Variant(300), varByte), EVariantError);
@@ -164,7 +164,7 @@ TEST(Variant, ArraysAndByteArrays)
     VarArrayPut(a, QStringLiteral("42"), 2);  // converted to the element type
     EXPECT_EQ(VarType(VarArrayGet(a, 2)), varInteger);
     EXPECT_EQ(VarArrayGet(a, 2).AsInteger(), 42);
-    EXPECT_THROW(VarArrayGet(a, 0), EVariantError);
+    EXPECT_THROW(VarArrayGet(a, 0), EVariantBadIndexError);
     EXPECT_THROW(VarArrayPut(a, 1, 4), EVariantError);
     EXPECT_THROW(VarArrayPut(a, QStringLiteral("x"), 1), EVariantError);
     VarArrayRedim(a, 5);
