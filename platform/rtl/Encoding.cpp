@@ -34,7 +34,7 @@ QByteArray BOMOf(TTextEncoding Encoding)
 bool IsValidUtf8(const QByteArray& Bytes)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)decoder.decode(Bytes);
+    QString decoded = decoder.decode(Bytes);  // the decoding runs on this conversion
     return !decoder.hasError();
 }
 
