@@ -86,7 +86,12 @@ class TDataSet : public TComponent
     Q_PROPERTY(bool ObjectView READ ObjectView WRITE SetObjectView)
 public:
     explicit TDataSet(TComponent* AOwner = nullptr);
+    // Subclasses that may be deleted directly (not through Free or an owner)
+    // must call Close() in their own destructor: closing needs their hooks.
     ~TDataSet() override;
+    // Closes the dataset and detaches it from its nested field while the
+    // subclass is still whole (Free and owners call it before deleting).
+    void BeforeDestruction() override;
 
     // ---- opening and state ----
     bool Active() const;
@@ -313,7 +318,8 @@ protected:
 
     // ---- fields ----
     // Creates a field for each definition (ObjectView: top-level definitions
-    // with their children; otherwise every flat definition except object types).
+    // with their children; otherwise every flat definition except object
+    // types) that has no field of its name yet.
     virtual void CreateFields();
     virtual void DestroyFields();
     // Binds fields to their definitions (FieldNo) and validates lookup fields;

@@ -49,7 +49,8 @@ public:
     void SetInternalCalcField(bool Value);
     // The 1-based number of the definition among all definitions of the
     // dataset, children included (in the order of the flat definition list).
-    int FieldNo() const { return FFieldNo; }
+    int FieldNo() const;
+    // Numbering is the flat definition list's job; this is how it sets them.
     void SetFieldNo(int Value) { FFieldNo = Value; }
     // The class of field the dataset creates for this definition.
     TClass FieldClass() const;

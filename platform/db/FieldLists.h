@@ -75,6 +75,8 @@ protected:
 
 private:
     void RebuildHash() const;
+    // Points Field (and its children) at the list's dataset and parent.
+    static void AttachField(TField* Field, TDataSet* DataSet, TObjectField* Parent);
 
     TDataSet* FDataSet;
     TObjectField* FParentField = nullptr;
@@ -109,6 +111,7 @@ protected:
     // or the not-found error when MustExist.
     TObject* FindItem(const QString& Name, bool MustExist) const;
     bool Locked() const { return FLocked; }
+    void Changed() override;
 
 private:
     void EnsureUpdated() const;
