@@ -97,6 +97,7 @@ class TStringStream : public TBytesStream
 public:
     Q_INVOKABLE TStringStream() = default;
     explicit TStringStream(const QString& AString, TTextEncoding AEncoding = teUTF8);
+    explicit TStringStream(const char* AString) : TStringStream(QString::fromUtf8(AString)) {}
     explicit TStringStream(const QByteArray& Bytes) : TBytesStream(Bytes) {}
 
     TTextEncoding Encoding() const { return FEncoding; }
