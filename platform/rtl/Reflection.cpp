@@ -6,6 +6,7 @@
 #include <QSequentialIterable>
 #include <cstring>
 #include <limits>
+#include <unordered_map>
 
 // ---- registries ----
 
@@ -151,12 +152,13 @@ struct TPropListBuilder
     static TClassProps* Props(TClass cls)
     {
         static QMutex mutex;
-        static QHash<TClass, TClassProps*> cache;  // lives until the program ends
+        // Descriptors live until the program ends: callers keep PPropInfo.
+        static std::unordered_map<TClass, std::unique_ptr<TClassProps>> cache;
         QMutexLocker lock(&mutex);
-        TClassProps*& props = cache[cls];
+        std::unique_ptr<TClassProps>& props = cache[cls];
         if (!props)
-            props = Build(cls);
-        return props;
+            props.reset(Build(cls));
+        return props.get();
     }
 
     static TClassProps* Build(TClass cls)

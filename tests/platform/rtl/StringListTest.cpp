@@ -254,7 +254,8 @@ TEST(StringListTest, AssignCopiesLinesObjectsAndSettings)
     TWideStringList wide;
     wide.Assign(&source);  // the families copy into each other
     EXPECT_EQ(Lines(wide), QStringList({"a", "b"}));
-    EXPECT_THROW(target.Assign(new TFixtureBase), EConvertError);
+    TFixtureBase other;
+    EXPECT_THROW(target.Assign(&other), EConvertError);
 }
 
 TEST(StringListTest, WideStringsAreASeparateTree)
