@@ -6,6 +6,9 @@
 //                   "stored.bin" (stored, bytes 0..255), "Grüße.txt" (UTF-8 name, "Umlaut name").
 //   samename.zip  - "Orders.txt" ("old version"), "Other.txt" ("other"),
 //                   "ORDERS.TXT" ("new version"), in that order.
+//   descriptor.zip - "first.txt" ("first entry " 50 times) and "second.txt" ("second"),
+//                   deflated, written to a stream that cannot seek, so that the sizes
+//                   follow each entry's data in a data descriptor (flag bit 3).
 // For example:
 //   with zipfile.ZipFile('samename.zip', 'w') as z:
 //       z.writestr(zipfile.ZipInfo('Orders.txt', date_time=(2024,1,1,0,0,0)), 'old version',
@@ -182,6 +185,27 @@ TEST(Zip, CreateWriteAndOpenInAStandardTool)
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
               QStringLiteral("Customer.txt:%1|Empty.txt:0|Übersicht.txt:2").arg(packet.size()));
+}
+
+TEST(Zip, EntriesWithDataDescriptorsReadAndSurviveAnUpdate)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("d.zip"));
+    ASSERT_TRUE(QFile::copy(Fixture("descriptor.zip"), name));
+    QFile::setPermissions(name, QFile::ReadOwner | QFile::WriteOwner);
+    {
+        TZipFile zip;
+        zip.Open(name, zmReadWrite);
+        EXPECT_EQ(zip.FileInfo(0).Flag & 0x0008, 0x0008);
+        EXPECT_EQ(zip.Read(0), QByteArray("first entry ").repeated(50));
+        zip.Add("third", QStringLiteral("third.txt"));
+    }
+    TZipFile zip;
+    zip.Open(name, zmRead);
+    EXPECT_EQ(zip.FileCount(), 3);
+    EXPECT_EQ(zip.Read(QStringLiteral("first.txt")), QByteArray("first entry ").repeated(50));
+    EXPECT_EQ(zip.Read(QStringLiteral("second.txt")), QByteArray("second"));
+    EXPECT_EQ(zip.Read(QStringLiteral("third.txt")), QByteArray("third"));
 }
 
 TEST(Zip, FailuresLeaveTheArchiveIntactAndAreClear)
