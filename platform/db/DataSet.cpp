@@ -337,7 +337,18 @@ void TDataSet::EnableControls()
 
 bool TDataSet::IsLinkedTo(TDataSource* DataSource) const
 {
-    return DataSource && DataSource->IsLinkedTo(const_cast<TDataSet*>(this));
+    // Walks up from DataSource through the master sources of the datasets it
+    // shows; meeting this dataset means DataSource depends on it.
+    while (DataSource)
+    {
+        TDataSet* ds = DataSource->DataSet();
+        if (!ds)
+            break;
+        if (ds == this)
+            return true;
+        DataSource = ds->GetDataSource();
+    }
+    return false;
 }
 
 void TDataSet::AddDataSource(TDataSource* DataSource)

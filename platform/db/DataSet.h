@@ -240,7 +240,9 @@ public:
     // ---- services for other components ----
     // A data event to every data source (unless controls are disabled).
     virtual void DataEvent(TDataEvent Event, intptr_t Info);
-    // True when DataSource is fed (directly or through masters) by this dataset.
+    // True when DataSource shows this dataset or, through the master sources
+    // of the datasets it shows, depends on it: making DataSource this dataset's
+    // master would be circular.
     bool IsLinkedTo(TDataSource* DataSource) const;
     virtual TStream* CreateBlobStream(TField* Field, TBlobStreamMode Mode);
     // Reports the exception being handled (ReportException) without raising;
