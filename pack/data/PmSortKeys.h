@@ -1,0 +1,66 @@
+#pragma once
+// Sort keys for the index list: every record's sort values are fetched once
+// per rebuild and reduced to integer ranks, so that ordering a million
+// records compares integers instead of variants and locale texts.
+
+#include <QCollator>
+#include <QString>
+
+#include "platform/rtl/Variant.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace PmData {
+
+// Orders texts case-insensitively by the user's locale. Compare() and the
+// bulk ranking in Rank() always agree, so a list sorted by ranks stays
+// sorted for bisection with Compare().
+class TPmTextCollator
+{
+public:
+    TPmTextCollator();
+
+    // -1, 0 or 1.
+    int Compare(const QString& a, const QString& b) const;
+
+    // The rank of each text among the given texts, from 0; texts that
+    // compare equal share a rank.
+    std::vector<int32_t> Rank(const std::vector<QString>& texts) const;
+
+private:
+    QCollator FCollator;
+    // The C locale's collator ignores the case setting in its sort keys,
+    // so it is replaced by a plain case-folded comparison there.
+    bool FFolding = false;
+};
+
+// The values of one sort field for every record, fetched once per rebuild.
+// Rank() reduces them to integers when their order is a plain total order:
+// all texts and nulls (case-insensitive by locale, null as empty text), or all
+// numbers, dates, booleans (as 0 and 1) and nulls (null lowest). Any other mix
+// stays unranked and is ordered pair by pair by the caller, because such an
+// order need not be transitive.
+class TPmSortColumn
+{
+public:
+    void Reset(int count);
+
+    std::vector<Variant> Values;
+    std::vector<int32_t> Ranks;
+
+    // Fills Ranks; false when the values cannot be ranked.
+    bool Rank(const TPmTextCollator& collator);
+
+private:
+    bool RankNumbers();
+    bool RankTexts(const TPmTextCollator& collator);
+};
+
+// Stable merge sort of record numbers that stays within its bounds whatever
+// the comparison answers, so an inconsistent user comparison can only give a
+// strange order, never a crash.
+void PmMergeSort(int32_t* items, int count, const std::function<bool(int32_t, int32_t)>& less);
+
+} // namespace PmData
