@@ -5,6 +5,7 @@
 #include "platform/rtl/WideStrings.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 template <class Base>
 TStringListImpl<Base>::TStringListImpl(QChar QuoteChar, QChar Delimiter, bool StrictDelimiter)
@@ -105,10 +106,24 @@ bool TStringListImpl<Base>::Find(const QString& S, int& Index) const
 template <class Base>
 int TStringListImpl<Base>::IndexOf(const QString& S) const
 {
-    if (!FSorted)
-        return Base::IndexOf(S);
-    int index;
-    return Find(S, index) ? index : -1;
+    if (FSorted) {
+        int index;
+        return Find(S, index) ? index : -1;
+    }
+    // Equality needs no collation order: case-sensitive comparison is equal
+    // only for identical texts, the case-insensitive one only for texts that
+    // are equal ignoring case (TextUtils.cpp), which is checked first and
+    // cheaply.
+    const int count = int(FList.size());
+    for (int i = 0; i < count; ++i) {
+        const QString& line = FList[size_t(i)].FString;
+        bool same = FCaseSensitive ? line == S
+                                   : line.compare(S, Qt::CaseInsensitive) == 0
+                                         && (!FUseLocale || AnsiCompareText(line, S) == 0);
+        if (same)
+            return i;
+    }
+    return -1;
 }
 
 template <class Base>
@@ -255,9 +270,30 @@ void TStringListImpl<Base>::Sort()
     if (FSorted || FList.size() < 2)
         return;
     Changing();
-    std::stable_sort(FList.begin(), FList.end(), [this](const TStringItem& a, const TStringItem& b) {
-        return CompareStrings(a.FString, b.FString) < 0;
-    });
+    // Only the library's own classes are known to compare with CompareStrings
+    // as written here; a descendant may compare its own way.
+    const bool ownCompare = typeid(*this) == typeid(TStringList) || typeid(*this) == typeid(TWideStringList);
+    if (FUseLocale && FList.size() > 64 && ownCompare && TextSortKeysAvailable()) {
+        // Each line's collation key is made once, so a large sort costs one
+        // collation per line instead of one per comparison.
+        std::vector<TTextSortKey> keys;
+        keys.reserve(FList.size());
+        for (size_t i = 0; i < FList.size(); ++i)
+            keys.push_back(MakeTextSortKey(FList[i].FString, FCaseSensitive, int(i)));
+        std::stable_sort(keys.begin(), keys.end(), [this](const TTextSortKey& a, const TTextSortKey& b) {
+            return CompareTextSortKeys(a, b, FList[size_t(a.Index)].FString, FList[size_t(b.Index)].FString,
+                                       FCaseSensitive) < 0;
+        });
+        std::vector<TStringItem> sorted;
+        sorted.reserve(FList.size());
+        for (const TTextSortKey& key : keys)
+            sorted.push_back(std::move(FList[size_t(key.Index)]));
+        FList.swap(sorted);
+    } else {
+        std::stable_sort(FList.begin(), FList.end(), [this](const TStringItem& a, const TStringItem& b) {
+            return CompareStrings(a.FString, b.FString) < 0;
+        });
+    }
     Changed();
 }
 

@@ -1,48 +1,73 @@
 #include "platform/rtl/TextUtils.h"
 
 #include <QCollator>
+#include <QLocale>
+#include <memory>
 
 namespace {
 
-// One collator per comparison mode, made once: creating one costs far more
-// than a comparison.
+// One collator per comparison mode, made once per default locale: creating
+// one costs far more than a comparison.
 const QCollator& Collator(bool caseSensitive)
 {
-    static thread_local QCollator sensitive = [] {
-        QCollator c;
-        c.setCaseSensitivity(Qt::CaseSensitive);
-        return c;
-    }();
-    static thread_local QCollator insensitive = [] {
-        QCollator c;
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
-    return caseSensitive ? sensitive : insensitive;
+    struct TCollators
+    {
+        QLocale Locale;
+        QCollator Sensitive, Insensitive;
+        explicit TCollators(const QLocale& locale) : Locale(locale), Sensitive(locale), Insensitive(locale)
+        {
+            Sensitive.setCaseSensitivity(Qt::CaseSensitive);
+            Insensitive.setCaseSensitivity(Qt::CaseInsensitive);
+        }
+    };
+    static thread_local std::unique_ptr<TCollators> collators;
+    QLocale current;
+    if (!collators || collators->Locale != current)
+        collators = std::make_unique<TCollators>(current);
+    return caseSensitive ? collators->Sensitive : collators->Insensitive;
 }
 
 int Sign(int value) { return (value > 0) - (value < 0); }
+
+// Texts the collation holds equal but that differ (some collations ignore
+// punctuation or treat compatibility forms alike) are still ordered, so that
+// sorted lists and bisection agree with equality tests.
+int TieBreak(const QString& S1, const QString& S2, bool caseSensitive)
+{
+    return Sign(S1.compare(S2, caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive));
+}
 
 } // namespace
 
 int AnsiCompareText(const QString& S1, const QString& S2)
 {
     int result = Collator(false).compare(S1, S2);
-    // Texts the collation holds equal but that differ (some collations ignore
-    // punctuation or treat compatibility forms alike) are still ordered, so
-    // that sorted lists and bisection agree with equality tests.
-    if (result == 0 && S1.compare(S2, Qt::CaseInsensitive) != 0)
-        result = S1.compare(S2, Qt::CaseInsensitive);
-    return Sign(result);
+    return result != 0 ? Sign(result) : TieBreak(S1, S2, false);
 }
 
 int AnsiCompareStr(const QString& S1, const QString& S2)
 {
     int result = Collator(true).compare(S1, S2);
-    if (result == 0)
-        result = S1.compare(S2, Qt::CaseSensitive);
-    return Sign(result);
+    return result != 0 ? Sign(result) : TieBreak(S1, S2, true);
 }
+
+TTextSortKey MakeTextSortKey(const QString& S, bool CaseSensitive, int Index)
+{
+    return TTextSortKey{Collator(CaseSensitive).sortKey(S), Index};
+}
+
+bool TextSortKeysAvailable()
+{
+    return Collator(false).locale().language() != QLocale::C;
+}
+
+int CompareTextSortKeys(const TTextSortKey& A, const TTextSortKey& B, const QString& SA, const QString& SB,
+                        bool CaseSensitive)
+{
+    int result = A.Key.compare(B.Key);
+    return result != 0 ? Sign(result) : TieBreak(SA, SB, CaseSensitive);
+}
+
 
 int CompareStr(const QString& S1, const QString& S2)
 {

@@ -2,6 +2,7 @@
 // Text comparison and quoting as the platform does them.
 
 #include <QChar>
+#include <QCollatorSortKey>
 #include <QString>
 #include <QStringView>
 
@@ -29,3 +30,18 @@ inline QString QuotedStr(const QString& S) { return AnsiQuotedStr(S, u'\''); }
 QString AnsiExtractQuotedStr(QStringView& Src, QChar Quote);
 // AnsiExtractQuotedStr on the whole of S; S itself when it is not quoted.
 QString AnsiDequotedStr(const QString& S, QChar Quote);
+
+// A text's collation key, for sorting many texts: the key is made once per
+// text and keys compare cheaply. CompareTextSortKeys orders exactly as
+// AnsiCompareStr (CaseSensitive) or AnsiCompareText would order the texts.
+struct TTextSortKey
+{
+    QCollatorSortKey Key;
+    int Index;  // the caller's position of the text
+};
+TTextSortKey MakeTextSortKey(const QString& S, bool CaseSensitive, int Index);
+// False when keys would not order as the comparison does (the C locale's
+// keys ignore the case setting); sort by comparison then.
+bool TextSortKeysAvailable();
+int CompareTextSortKeys(const TTextSortKey& A, const TTextSortKey& B, const QString& SA, const QString& SB,
+                        bool CaseSensitive);

@@ -329,3 +329,42 @@ TEST(StringListTest, StreamsLoadFromThePosition)
     list.SaveToStream(&out);
     EXPECT_EQ(out.DataString(), "l1\r\nl2\r\n");
 }
+
+TEST(StringListTest, LargeSortsAgreeWithPairwiseComparison)
+{
+    // Above a few dozen lines the sort uses collation keys; the order must be
+    // the one CompareStrings gives, in any locale and either case mode.
+    const QStringList words = {"Zebra", "apple", "Äpfel", "apple", "APPLE", "zebra", "éclair", "Eclair",
+                               "b-c", "bc", "10", "9", "", " "};
+    const QLocale saved;
+    for (const char* localeName : {"C", "de_DE", "en_US"}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(localeName)));
+        for (bool caseSensitive : {false, true}) {
+            TStringList list;
+            list.SetCaseSensitive(caseSensitive);
+            for (int i = 0; i < 10; ++i)
+                for (const QString& w : words)
+                    list.Add(w + QString::number(i % 3));
+            list.SetSorted(true);
+            for (int i = 1; i < list.Count(); ++i)
+                EXPECT_LE(list.CompareStrings(list[i - 1], list[i]), 0)
+                    << localeName << ": " << list[i - 1].toStdString() << " / " << list[i].toStdString();
+            EXPECT_GE(list.IndexOf("APPLE1"), 0);
+            EXPECT_GE(list.IndexOf("apple1"), 0);
+        }
+    }
+    QLocale::setDefault(saved);
+}
+
+TEST(StringListTest, UnsortedIndexOfComparesLikeCompareStrings)
+{
+    TStringList list;
+    list.AddStrings(QStringList{"alpha", "Beta", "beta"});
+    EXPECT_EQ(list.IndexOf("BETA"), 1);
+    list.SetCaseSensitive(true);
+    EXPECT_EQ(list.IndexOf("beta"), 2);
+    EXPECT_EQ(list.IndexOf("BETA"), -1);
+    list.SetUseLocale(false);
+    list.SetCaseSensitive(false);
+    EXPECT_EQ(list.IndexOf("ALPHA"), 0);
+}
