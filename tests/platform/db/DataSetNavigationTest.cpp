@@ -130,10 +130,11 @@ TEST_F(DbFixture, ResyncFallsBackToNextThenPriorThenEmpty)
         {5, {4, 5}, 3},
         {1, {1, 2, 3, 4, 5}, 0},
     };
+    std::vector<int> rejected;
     for (const TResyncCase& c : cases)
     {
         SCOPED_TRACE(c.Current);
-        std::vector<int> rejected;
+        rejected.clear();
         DataSet->OnFilterRecord = [&](TDataSet* ds, bool& accept) {
             const int id = ds->FieldByName(QStringLiteral("ID"))->AsInteger();
             accept = std::find(rejected.begin(), rejected.end(), id) == rejected.end();

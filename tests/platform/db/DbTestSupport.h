@@ -77,6 +77,22 @@ protected:
 
     void TearDown() override
     {
+        // Handlers of a test may capture its locals: nothing runs them after it.
+        for (TDataSetNotifyEvent* e : {&DataSet->BeforeOpen, &DataSet->AfterOpen, &DataSet->BeforeClose,
+                                       &DataSet->AfterClose, &DataSet->BeforeInsert, &DataSet->AfterInsert,
+                                       &DataSet->BeforeEdit, &DataSet->AfterEdit, &DataSet->BeforePost,
+                                       &DataSet->AfterPost, &DataSet->BeforeCancel, &DataSet->AfterCancel,
+                                       &DataSet->BeforeDelete, &DataSet->AfterDelete, &DataSet->BeforeScroll,
+                                       &DataSet->AfterScroll, &DataSet->BeforeRefresh, &DataSet->AfterRefresh,
+                                       &DataSet->OnCalcFields, &DataSet->OnNewRecord})
+            *e = nullptr;
+        DataSet->OnFilterRecord = nullptr;
+        DataSet->OnPostError = DataSet->OnEditError = DataSet->OnDeleteError = nullptr;
+        DataSet->OnInternalPost = DataSet->OnInternalDelete = nullptr;
+        Source->OnDataChange = nullptr;
+        Source->OnStateChange = Source->OnUpdateData = nullptr;
+        Link.OnUpdate = nullptr;
+        DataSet->Close();
         Link.SetDataSource(nullptr);
         Root.reset();
     }
