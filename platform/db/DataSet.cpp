@@ -9,6 +9,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/FieldDefs.h"
 #include "platform/db/FieldLists.h"
+#include "platform/db/FieldOptions.h"
 #include "platform/db/FieldTypes.h"
 #include "platform/db/ObjectFields.h"
 
@@ -43,6 +44,7 @@ TDataSet::TDataSet(TComponent* AOwner)
     : TComponent(AOwner),
       FFields(std::make_unique<TFields>(this)),
       FFieldDefs(std::make_unique<TFieldDefs>(this)),
+      FFieldOptions(std::make_unique<TFieldOptions>(this)),
       FFieldDefList(std::make_unique<TFieldDefList>(this))
 {
 }
@@ -130,7 +132,20 @@ void TDataSet::OpenCursor(bool InfoQuery)
 
 void TDataSet::DoInternalOpen()
 {
-    FDefaultFields = FieldCount() == 0;
+    switch (FFieldOptions->AutoCreateMode())
+    {
+    case acExclusive:
+        FDefaultFields = FieldCount() == 0;
+        break;
+    case acCombineComputed:
+        FDefaultFields = std::none_of(FFields->begin(), FFields->end(), [](TField* f) {
+            return f->FieldKind() == fkData || f->FieldKind() == fkInternalCalc;
+        });
+        break;
+    case acCombineAlways:
+        FDefaultFields = true;
+        break;
+    }
     InternalOpen();
     FInternalOpenComplete = true;
     UpdateBufferCount();
@@ -581,6 +596,22 @@ void TDataSet::SetObjectView(bool Value)
 
 void TDataSet::CreateFields()
 {
+    int created = 0;
+    auto place = [&](TField* field, TFieldDef* def) {
+        field->FAutoCreated = true;
+        switch (FFieldOptions->PositionMode())
+        {
+        case poLast:
+            break;
+        case poFirst:
+            field->SetIndex(created);
+            break;
+        case poFieldNo:
+            field->SetIndex(std::max(def->FieldNo() - 1, 0));
+            break;
+        }
+        ++created;
+    };
     if (FObjectView)
     {
         for (int i = 0; i < FFieldDefs->Count(); ++i)
@@ -588,7 +619,7 @@ void TDataSet::CreateFields()
             TFieldDef* def = FFieldDefs->Items(i);
             if (def->DataType() != ftUnknown && !(def->Hidden() && !FFieldDefs->HiddenFields())
                 && !FFields->FindField(def->Name()))
-                def->CreateField(this);
+                place(def->CreateField(this), def);
         }
     }
     else
@@ -600,14 +631,27 @@ void TDataSet::CreateFields()
             TFieldDef* def = list->FieldDefs(i);
             if (def->DataType() != ftUnknown && !IsObjectFieldType(def->DataType())
                 && !FFields->FindField(list->Strings(i)))
-                def->CreateField(this, nullptr, list->Strings(i));
+                place(def->CreateField(this, nullptr, list->Strings(i)), def);
         }
     }
 }
 
 void TDataSet::DestroyFields()
 {
-    FFields->Clear();
+    if (FFieldOptions->AutoCreateMode() == acExclusive)
+    {
+        FFields->Clear();
+        return;
+    }
+    // Persistent fields stay; only the ones made at open go.
+    for (int i = FFields->Count() - 1; i >= 0; --i)
+        if (FFields->Fields(i)->FAutoCreated)
+            FFields->Fields(i)->Free();
+}
+
+void TDataSet::SetFieldOptions(TFieldOptions* Value)
+{
+    FFieldOptions->Assign(Value);
 }
 
 namespace {

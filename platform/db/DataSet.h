@@ -60,6 +60,7 @@ class TFieldDef;
 class TFieldDefList;
 class TFieldDefs;
 class TFieldList;
+class TFieldOptions;
 class TFields;
 class TObjectField;
 class TStream;
@@ -222,6 +223,9 @@ public:
     void SetObjectView(bool Value);
     bool AutoCalcFields() const { return FAutoCalcFields; }
     void SetAutoCalcFields(bool Value) { FAutoCalcFields = Value; }
+    // How created fields combine with persistent ones (see TFieldOptions).
+    TFieldOptions* FieldOptions() const { return FFieldOptions.get(); }
+    void SetFieldOptions(TFieldOptions* Value);
 
     // ---- nesting ----
     // The field of the parent dataset whose nested dataset this is.
@@ -321,8 +325,10 @@ protected:
     // ---- fields ----
     // Creates a field for each definition (ObjectView: top-level definitions
     // with their children; otherwise every flat definition except object
-    // types) that has no field of its name yet.
+    // types) that has no field of its name yet, placed as FieldOptions say.
     virtual void CreateFields();
+    // Frees the fields: all of them with acExclusive, otherwise only those
+    // CreateFields made.
     virtual void DestroyFields();
     // Binds fields to their definitions (FieldNo) and validates lookup fields;
     // Binding false unbinds.
@@ -450,6 +456,7 @@ private:
 
     std::unique_ptr<TFields> FFields;
     std::unique_ptr<TFieldDefs> FFieldDefs;
+    std::unique_ptr<TFieldOptions> FFieldOptions;
     mutable std::unique_ptr<TFieldDefList> FFieldDefList;
     mutable std::unique_ptr<TFieldList> FFieldList;
     std::vector<TDataSource*> FDataSources;

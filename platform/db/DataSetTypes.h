@@ -223,6 +223,28 @@ enum TAlignment
 };
 Q_ENUM_NS(TAlignment)
 
+// How a dataset combines the fields it creates at open with its persistent
+// ones (TFieldOptions). acExclusive: fields are created only when the dataset
+// has none; acCombineComputed: also when it has only calculated and lookup
+// fields; acCombineAlways: every definition without a field gets one.
+enum TFieldAutoCreateMode
+{
+    acExclusive,
+    acCombineComputed,
+    acCombineAlways
+};
+Q_ENUM_NS(TFieldAutoCreateMode)
+
+// Where created fields go among persistent ones: after them, before them, or
+// at the position of their definition.
+enum TFieldPositionMode
+{
+    poLast,
+    poFirst,
+    poFieldNo
+};
+Q_ENUM_NS(TFieldPositionMode)
+
 }  // namespace DB
 
 using DB::TDataSetState;
@@ -254,6 +276,10 @@ using DB::TBlobStreamMode;
 using enum DB::TBlobStreamMode;
 using DB::TAlignment;
 using enum DB::TAlignment;
+using DB::TFieldAutoCreateMode;
+using enum DB::TFieldAutoCreateMode;
+using DB::TFieldPositionMode;
+using enum DB::TFieldPositionMode;
 
 inline constexpr int FieldTypeCount = ftSingle + 1;
 

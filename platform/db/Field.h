@@ -255,6 +255,7 @@ private:
     bool FReadOnly = false;
     bool FRequired = false;
     bool FValidating = false;
+    bool FAutoCreated = false;  // made by TDataSet::CreateFields
 };
 
 using TFieldClass = TClass;

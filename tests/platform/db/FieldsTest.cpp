@@ -331,6 +331,32 @@ TEST_F(CalcFixture, CalculatedFieldsFollowEachFetchAndEachFieldChange)
     EXPECT_EQ(Twice->AsInteger(), 10);
 }
 
+TEST_F(CalcFixture, CombinedCreationAddsDataFieldsBesideComputedOnes)
+{
+    Twice = new TIntegerField(DataSet);
+    Twice->SetFieldName(QStringLiteral("Twice"));
+    Twice->SetFieldKind(fkCalculated);
+    Twice->SetDataSet(DataSet);
+
+    // By default the persistent field keeps the others from being created.
+    Open(2);
+    EXPECT_EQ(DataSet->FieldCount(), 1);
+    EXPECT_EQ(DataSet->FindField(QStringLiteral("ID")), nullptr);
+    DataSet->Close();
+
+    DataSet->FieldOptions()->SetAutoCreateMode(acCombineComputed);
+    DataSet->FieldOptions()->SetPositionMode(poFirst);
+    DataSet->OnCalcFields = [&](TDataSet* ds) { Twice->SetAsInteger(ds->FieldByName(QStringLiteral("ID"))->AsInteger() * 2); };
+    Open(2);
+    ASSERT_EQ(DataSet->FieldCount(), 3);
+    EXPECT_EQ(DataSet->Fields()->Fields(2), Twice);
+    EXPECT_EQ(DataSet->Fields()->Fields(0)->FieldName(), QStringLiteral("ID"));
+    EXPECT_EQ(Twice->AsInteger(), 2);
+    DataSet->Close();
+    ASSERT_EQ(DataSet->FieldCount(), 1);
+    EXPECT_EQ(DataSet->Fields()->Fields(0), Twice);
+}
+
 TEST_F(CalcFixture, LookupFieldsReadTheLookupDataSet)
 {
     auto* codes = new TTestDataSet(Root.get());

@@ -10,6 +10,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/FieldDefs.h"
 #include "platform/db/FieldLists.h"
+#include "platform/db/FieldOptions.h"
 #include "platform/db/FieldTypes.h"
 #include "platform/db/ObjectFields.h"
 
