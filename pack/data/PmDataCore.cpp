@@ -313,7 +313,9 @@ void TPmCustomData::SetRecNo(int Value)
     if (Value == RecNo())
         return;
     DoBeforeScroll();
-    FRecordNumber = Value - 1;
+    // Kept within the records: the resynchronisation then falls back to the
+    // nearest record that exists, however far outside the number was.
+    FRecordNumber = std::clamp(Value - 1, 0, std::max(FRecordCount - 1, 0));
     Resync(rmCenter);
     DoAfterScroll();
 }
