@@ -1,14 +1,24 @@
 // Our engine's contestants.
 //
 // ===== SLOTS FOR OURS ======================================================
-// Each factory below is a slot. Until the part of the engine it measures exists,
-// it returns a pending contestant whose text says what it will measure.
 //   ours_pmdata  (sort, filter, locate, walk): TPmData over the row vector
-//   ours_pmdata  (load, save):                 packet file <-> TPmData over a vector
-//   ours_pmtable (load, save, memory):         packet file <-> TPmTable
+//   ours_pmdata  (load, save):                 packet file <-> TPmData over a vector;
+//                 wired, and pending while kPacketFilesReady is false
+//   ours_pmtable (load, save, memory):         packet file <-> TPmTable; pending
+//                 slots until TPmTable is there
+// A pending slot returns a contestant whose text says what it will measure.
 // ===========================================================================
 
 #include "bench/BenchOurs.h"
+#include "bench/BenchOursData.h"
+
+#include "pack/data/PmDataEvents.h"
+#include "platform/db/DataLink.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Field.h"
+
+#include <QFile>
+#include <stdexcept>
 
 namespace Bench {
 
@@ -24,42 +34,201 @@ Contestant Pending(const char* key, const char* title, const char* why)
     return slot;
 }
 
-const char* const kNoPmData = "waits for PmData::TPmData";
-const char* const kNoPacket = "waits for packet loading and saving";
 const char* const kNoPmTable = "waits for TPmTable";
+// TPmCustomData::LoadFromFile and SaveToFile are still empty: switch this on when
+// they read and write packet files.
+constexpr bool kPacketFilesReady = false;
+const char* const kNoPacketFiles = "waits for TPmCustomData::LoadFromFile and SaveToFile";
+
+Contestant Ours(const char* title)
+{
+    Contestant contestant;
+    contestant.Key = QStringLiteral("ours_pmdata");
+    contestant.Title = QString::fromLatin1(title);
+    contestant.Side = Kind::Ours;
+    return contestant;
+}
+
+// Every id from the first record to the last, in the dataset's order.
+Answer WalkIds(PmData::TPmData& dataSet, TField* id)
+{
+    Answer ids;
+    dataSet.First();
+    while (!dataSet.Eof()) {
+        ids.push_back(id->AsInteger());
+        dataSet.Next();
+    }
+    return ids;
+}
+
+// An open TPmData over the context's rows, shared by the contestant's closures.
+struct OpenRows
+{
+    explicit OpenRows(const std::vector<Row>& rows) : DataSet(MakeRowDataSet(rows))
+    {
+        DataSet->Open();
+        Fields = std::make_unique<RowFields>(*DataSet);
+    }
+
+    std::unique_ptr<PmData::TPmData> DataSet;
+    std::unique_ptr<RowFields> Fields;
+    volatile long long Shown = 0;
+};
 
 } // namespace
 
-Contestant OursSort(Context&)
+Contestant OursSort(Context& context)
 {
-    return Pending("ours_pmdata", "TPmData, IndexFieldNames \"Name;Amount DESC\"", kNoPmData);
+    auto state = std::make_shared<OpenRows>(context.Rows());
+    Contestant ours = Ours("TPmData, IndexFieldNames \"Name;Amount DESC\"");
+    ours.Prepare = [state] { state->DataSet->SetIndexFieldNames(QString()); };
+    ours.Run = [state] {
+        state->DataSet->SetIndexFieldNames(QStringLiteral("Name;Amount DESC"));
+        state->Shown = state->Fields->Id->AsInteger();
+    };
+    ours.Result = [state] { return WalkIds(*state->DataSet, state->Fields->Id); };
+    return ours;
 }
 
-Contestant OursFilter(Context&)
+Contestant OursFilter(Context& context)
 {
-    return Pending("ours_pmdata", "TPmData, OnFilterRecord + Filtered, First..Eof", kNoPmData);
+    auto state = std::make_shared<OpenRows>(context.Rows());
+    auto ids = std::make_shared<Answer>();
+    const double threshold = context.Source().FilterThreshold();
+    TField* amount = state->Fields->Amount;
+    state->DataSet->OnFilterRecord = [amount, threshold](TDataSet*, bool& accept) {
+        accept = amount->AsFloat() < threshold;
+    };
+    Contestant ours = Ours("TPmData, OnFilterRecord + Filtered, First..Eof");
+    ours.Prepare = [state, ids] {
+        state->DataSet->SetFiltered(false);
+        ids->clear();
+    };
+    ours.Run = [state, ids] {
+        PmData::TPmData& dataSet = *state->DataSet;
+        TField* id = state->Fields->Id;
+        dataSet.SetFiltered(true);
+        dataSet.First();
+        while (!dataSet.Eof()) {
+            ids->push_back(id->AsInteger());
+            dataSet.Next();
+        }
+    };
+    ours.Result = [ids] { return *ids; };
+    return ours;
 }
 
-Contestant OursLocate(Context&)
+Contestant OursLocate(Context& context)
 {
-    return Pending("ours_pmdata", "TPmData, Locate loPartialKey + loCaseInsensitive", kNoPmData);
+    auto state = std::make_shared<OpenRows>(context.Rows());
+    auto found = std::make_shared<long long>(0);
+    const Variant key(context.Source().LocateKey());
+    Contestant ours = Ours("TPmData, Locate loPartialKey + loCaseInsensitive");
+    ours.Prepare = [state, found] {
+        state->DataSet->First();
+        *found = 0;
+    };
+    ours.Run = [state, found, key] {
+        if (state->DataSet->Locate(QStringLiteral("Name"), key, loPartialKey | loCaseInsensitive))
+            *found = state->Fields->Id->AsInteger();
+    };
+    ours.Result = [found] { return Answer{*found}; };
+    return ours;
 }
 
-Contestant OursWalk(Context&)
+Contestant OursWalk(Context& context)
 {
-    return Pending("ours_pmdata", "TPmData, MoveBy(40) with a 40-record buffer ring", kNoPmData);
+    // A grid's view of the dataset: a data source and a link with a window of 40 rows.
+    struct GridRows : OpenRows
+    {
+        explicit GridRows(const std::vector<Row>& rows) : OpenRows(rows)
+        {
+            Source.SetDataSet(DataSet.get());
+            Link.SetDataSource(&Source);
+            Link.SetBufferCount(40);
+        }
+        ~GridRows() { Link.SetDataSource(nullptr); }
+
+        TDataSource Source;
+        TDataLink Link;
+        RowChecksum Sum;
+    };
+    auto state = std::make_shared<GridRows>(context.Rows());
+    Contestant ours = Ours("TPmData, MoveBy(40) with a 40-record buffer ring");
+    ours.Prepare = [state] {
+        state->Sum = RowChecksum();
+        state->DataSet->First();
+    };
+    ours.Run = [state] {
+        PmData::TPmData& dataSet = *state->DataSet;
+        TDataLink& link = state->Link;
+        // The cursor sits on the window's last row, so each MoveBy(40) shows 40 new rows;
+        // a short last page overlaps the one before and only its new rows count.
+        dataSet.MoveBy(link.BufferCount() - 1);
+        int lastSeen = 0;
+        do {
+            const int active = link.ActiveRecord();
+            for (int row = 0; row < link.RecordCount(); ++row) {
+                link.SetActiveRecord(row);
+                if (dataSet.RecNo() > lastSeen) {
+                    state->Fields->AddTo(state->Sum);
+                    lastSeen = dataSet.RecNo();
+                }
+            }
+            link.SetActiveRecord(active);
+        } while (dataSet.MoveBy(link.BufferCount()) != 0);
+    };
+    ours.Result = [state] { return state->Sum.Result(); };
+    return ours;
 }
 
-std::vector<Contestant> OursPacketLoad(Context&)
+std::vector<Contestant> OursPacketLoad(Context& context)
 {
-    return {Pending("ours_pmdata", "TPmData over a vector, LoadFromFile", kNoPacket),
-            Pending("ours_pmtable", "TPmTable, LoadFromFile", kNoPmTable)};
+    struct LoadRows
+    {
+        std::vector<Row> Rows;
+        std::unique_ptr<PmData::TPmData> DataSet;
+    };
+    auto state = std::make_shared<LoadRows>();
+    state->DataSet = MakeStoringRowDataSet(state->Rows);
+    const QString file = context.PacketFile();
+    Contestant ours = Ours("TPmData over a vector, LoadFromFile");
+    ours.Prepare = [state] {
+        state->DataSet->Close();
+        state->Rows.clear();
+        state->Rows.shrink_to_fit();
+        state->DataSet->Open();
+    };
+    ours.Run = [state, file] { state->DataSet->LoadFromFile(file); };
+    ours.Result = [state, &context] {
+        RowChecksum loaded, written;
+        for (const Row& row : state->Rows)
+            loaded.Add(row);
+        for (const Row& row : context.Rows())
+            written.Add(row);
+        if (loaded.Result() != written.Result())
+            throw std::runtime_error(QStringLiteral("%1 rows loaded differ from the %2 rows written")
+                                         .arg(state->Rows.size())
+                                         .arg(context.Rows().size())
+                                         .toStdString());
+        return LoadSums(state->Rows);
+    };
+    if (!kPacketFilesReady)
+        ours = Pending("ours_pmdata", "TPmData over a vector, LoadFromFile", kNoPacketFiles);
+    return {ours, Pending("ours_pmtable", "TPmTable, LoadFromFile", kNoPmTable)};
 }
 
-std::vector<Contestant> OursPacketSave(Context&)
+std::vector<Contestant> OursPacketSave(Context& context)
 {
-    return {Pending("ours_pmdata", "TPmData over a vector, SaveToFile", kNoPacket),
-            Pending("ours_pmtable", "TPmTable, SaveToFile", kNoPmTable)};
+    auto state = std::make_shared<OpenRows>(context.Rows());
+    const QString file = context.WorkDir() + QStringLiteral("/pmdata-save.csv");
+    Contestant ours = Ours("TPmData over a vector, SaveToFile");
+    ours.Prepare = [file] { QFile::remove(file); };
+    ours.Run = [state, file] { state->DataSet->SaveToFile(file); };
+    ours.Result = [file] { return PacketFileChecksum(file); };
+    if (!kPacketFilesReady)
+        ours = Pending("ours_pmdata", "TPmData over a vector, SaveToFile", kNoPacketFiles);
+    return {ours, Pending("ours_pmtable", "TPmTable, SaveToFile", kNoPmTable)};
 }
 
 Contestant OursMemory(Context&, long long)
