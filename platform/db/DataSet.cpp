@@ -57,6 +57,16 @@ TDataSet::~TDataSet()
     // be deleted directly close it in their own destructor.
     if (FState == dsInactive)
         SetDataSetField(nullptr);
+    else
+    {
+        // Deleted while open without going through Free: the subclass's hooks
+        // are gone, so the buffers cannot be released; at least nothing below
+        // may try to close through them.
+        FState = dsInactive;
+        FInternalOpenComplete = false;
+        FBuffers.clear();
+        FBufferCount = FRecordCount = 0;
+    }
     while (!FDataSources.empty())
         RemoveDataSource(FDataSources.back());
     FFields->Clear();
