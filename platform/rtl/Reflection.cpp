@@ -183,6 +183,8 @@ struct TPropListBuilder
         return props;
     }
 
+    static void ApplyStorageRule(TPropInfo& info, const QString& key, const QString& value);
+
     static void Fill(TPropInfo& info, TClass cls, int index)
     {
         info.FProperty = cls->property(index);
@@ -217,11 +219,13 @@ struct TPropListBuilder
             }
         }
 
-        // Attributes of this property from the whole class chain.
+        // Attributes and storage rules of this property from the whole class
+        // chain; a descendant's entry comes later and wins.
         const QString prefix = AttributeKeyPrefix();
         for (int c = 0; c < cls->classInfoCount(); ++c) {
             QMetaClassInfo ci = cls->classInfo(c);
             QString key = QString::fromLatin1(ci.name());
+            ApplyStorageRule(info, key, QString::fromUtf8(ci.value()));
             if (!key.startsWith(prefix))
                 continue;
             QStringList parts = key.mid(prefix.size()).split(u':');
@@ -235,6 +239,53 @@ struct TPropListBuilder
         }
     }
 };
+
+void TPropListBuilder::ApplyStorageRule(TPropInfo& info, const QString& key, const QString& value)
+{
+    static const QString defaultPrefix = QStringLiteral("pm.default:");
+    static const QString storedPrefix = QStringLiteral("pm.stored:");
+    if (key.startsWith(storedPrefix)) {
+        if (key.mid(storedPrefix.size()).compare(info.FName, Qt::CaseInsensitive) == 0)
+            info.FStoredFunction = value.trimmed().toLatin1() + "()";
+        return;
+    }
+    if (!key.startsWith(defaultPrefix) || key.mid(defaultPrefix.size()).compare(info.FName, Qt::CaseInsensitive) != 0)
+        return;
+    QString text = value.trimmed();
+    bool ok = false;
+    Int64 result = 0;
+    if (info.FKind == tkSet) {
+        try {
+            result = StringToSet(&info, text);
+            ok = true;
+        } catch (const Exception&) {
+        }
+    } else {
+        QString name = text.mid(text.lastIndexOf(QLatin1String("::")) + (text.contains(QLatin1String("::")) ? 2 : 0));
+        result = info.EnumNames().isEmpty() ? -1 : info.EnumValue(name);
+        ok = result >= 0;
+        if (!ok && name.size() == 3 && name.startsWith(u'\'') && name.endsWith(u'\'')) {
+            result = name[1].unicode();
+            ok = true;
+        }
+        if (!ok) {
+            bool negative = text.startsWith(u'-');
+            QString digits = negative ? text.mid(1) : text;
+            if (digits.startsWith(u'$'))
+                result = digits.mid(1).toLongLong(&ok, 16);
+            else
+                result = digits.toLongLong(&ok, 0);
+            if (negative)
+                result = -result;
+        }
+    }
+    if (ok) {
+        info.FHasDefault = true;
+        info.FDefault = result;
+    } else {
+        qWarning("PM_DEFAULT(%s, %s): not a value of the property's type", qPrintable(info.FName), qPrintable(text));
+    }
+}
 
 const TPropList& GetPropList(TClass AClass)
 {
@@ -355,6 +406,46 @@ QString TPropInfo::EnumName(Int64 Value) const
 QVariant TPropInfo::ReadQVariant(const TObject* Instance) const
 {
     return FProperty.readOnGadget(static_cast<const void*>(Instance));
+}
+
+bool TPropInfo::IsStored(const TObject* Instance) const
+{
+    if (!FProperty.isStored())
+        return false;
+    if (FStoredFunction.isEmpty() || !Instance)
+        return true;
+    const QMetaObject* cls = Instance->ClassType();
+    int index = cls->indexOfMethod(FStoredFunction.constData());
+    if (index < 0) {
+        qWarning("PM_STORED(%s): %s is not an invokable method of %s", qPrintable(FName),
+                 FStoredFunction.constData(), cls->className());
+        return true;
+    }
+    bool stored = true;
+    cls->method(index).invokeOnGadget(const_cast<TObject*>(Instance), Q_RETURN_ARG(bool, stored));
+    return stored;
+}
+
+bool TPropInfo::IsDefaultValue(const TObject* Instance) const
+{
+    switch (FKind) {
+    case tkInteger: case tkChar: case tkWChar: case tkEnumeration: case tkSet:
+        return FHasDefault && GetOrdProp(Instance, this) == FDefault;
+    case tkInt64:
+        return GetOrdProp(Instance, this) == (FHasDefault ? FDefault : 0);
+    case tkFloat:
+        return GetFloatProp(Instance, this) == 0;
+    case tkString: case tkLString: case tkWString: case tkUString:
+        return GetStrProp(Instance, this).isEmpty();
+    case tkVariant:
+        return GetPropValue(Instance, this).IsEmpty();
+    case tkClass:
+        return GetObjectProp(Instance, this) == nullptr;
+    case tkInterface:
+        return GetInterfaceProp(Instance, this) == nullptr;
+    default:
+        return false;
+    }
 }
 
 bool TPropInfo::WriteQVariant(TObject* Instance, const QVariant& Value) const
@@ -570,8 +661,13 @@ Int64 GetOrdProp(const TObject* Instance, PPropInfo PropInfo)
 {
     switch (PropInfo->Kind()) {
     case tkInteger: case tkInt64: case tkChar: case tkWChar:
-    case tkEnumeration: case tkSet:
-        return GetPropValue(Instance, PropInfo, false).AsInt64();
+    case tkEnumeration: case tkSet: {
+        Variant value = GetPropValue(Instance, PropInfo, false);
+        // Boolean's ordinals are 0 and 1 (a variant's true converts to -1).
+        if (value.VType() == varBoolean)
+            return value.AsBoolean() ? 1 : 0;
+        return value.AsInt64();
+    }
     default: break;
     }
     throw EPropertyConvertError(QStringLiteral("Property %1 is not ordinal").arg(PropInfo->Name()));

@@ -110,6 +110,15 @@ public:
 #define PM_FIELD_SIZE(Property, Size) PM_ATTRIBUTE(Property, FieldSize, Size)
 #define PM_FIELD_INVISIBLE(Property) PM_ATTRIBUTE(Property, FieldInvisible, )
 
+// Storage rules of a property, for component streaming. PM_DEFAULT gives an
+// ordinal property (integer, char, enumeration, set, Boolean) its default:
+// a number ("$FF" and "-1" too), a member name, or a set ("[a, b]"); a value
+// equal to its default is not stored. PM_STORED names a Q_INVOKABLE
+// `bool Function() const` of the class that decides whether the property is
+// stored; Qt's own `STORED false` marks a property never stored.
+#define PM_DEFAULT(Property, ...) Q_CLASSINFO("pm.default:" #Property, #__VA_ARGS__)
+#define PM_STORED(Property, Function) Q_CLASSINFO("pm.stored:" #Property, #Function)
+
 // Makes an attribute object from the argument text of its class info entry.
 using TAttributeFactory = std::function<TCustomAttribute*(const QString& Args)>;
 // Registers an attribute by its short name ("FieldSize"); attributes of
@@ -159,6 +168,17 @@ public:
 
     const QMetaProperty& MetaProperty() const { return FProperty; }
 
+    // Storage rules (PM_DEFAULT, PM_STORED): whether an ordinal default was
+    // declared, and its value.
+    bool HasDefault() const { return FHasDefault; }
+    Int64 DefaultValue() const { return FDefault; }
+    // False for STORED false, or when the PM_STORED function says so.
+    bool IsStored(const TObject* Instance) const;
+    // Whether the value equals what need not be stored: the declared default
+    // of an ordinal property (never, without one), 0 for floats and 64-bit
+    // integers, empty text, an unassigned variant, a nil object or interface.
+    bool IsDefaultValue(const TObject* Instance) const;
+
     // Raw access in the property's own type.
     QVariant ReadQVariant(const TObject* Instance) const;
     // Converts Value to the property's type as Qt does; false when it cannot
@@ -177,6 +197,9 @@ private:
     QStringList FEnumNames;
     std::vector<Int64> FEnumValues;
     std::vector<std::unique_ptr<TCustomAttribute>> FAttributes;
+    QByteArray FStoredFunction;
+    bool FHasDefault = false;
+    Int64 FDefault = 0;
 };
 
 using PPropInfo = const TPropInfo*;

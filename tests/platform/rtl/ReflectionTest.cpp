@@ -215,3 +215,29 @@ TEST(ReflectionTest, AccessErrorsAreClear)
     // Text that is no number: the variant's conversion error.
     EXPECT_THROW(SetPropValue(&item, "Int", Variant("abc")), EVariantError);
 }
+
+TEST(ReflectionTest, StorageRulesFromDefaultsAndStoredFunctions)
+{
+    TStreamedComponent c(nullptr);
+    struct Row { const char* name; bool hasDefault; Int64 value; };
+    const Row rows[] = {
+        {"Width", true, 64}, {"Visible", true, 1}, {"Shape", true, TFixtureItem::shCircle},
+        {"Styles", true, TFixtureItem::stBold | TFixtureItem::stItalic}, {"Ratio", false, 0},
+    };
+    for (const Row& row : rows) {
+        PPropInfo info = GetPropInfo(&c, row.name);
+        EXPECT_EQ(info->HasDefault(), row.hasDefault) << row.name;
+        EXPECT_EQ(info->DefaultValue(), row.value) << row.name;
+        EXPECT_TRUE(info->IsDefaultValue(&c)) << row.name;
+    }
+    EXPECT_EQ(GetOrdProp(&c, GetPropInfo(&c, "Visible")), 1);
+    c.FVisible = false;
+    EXPECT_FALSE(GetPropInfo(&c, "Visible")->IsDefaultValue(&c));
+
+    PPropInfo caption = GetPropInfo(&c, "Caption");
+    EXPECT_FALSE(caption->IsStored(&c));  // the stored function says no for the default caption
+    c.FCaption = "mine";
+    EXPECT_TRUE(caption->IsStored(&c));
+    EXPECT_FALSE(GetPropInfo(&c, "Hidden")->IsStored(&c));  // STORED false
+    EXPECT_TRUE(GetPropInfo(&c, "Width")->IsStored(&c));
+}

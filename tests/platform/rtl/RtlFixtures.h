@@ -207,3 +207,89 @@ protected:
         Log.append(Item ? QStringLiteral("update #%1").arg(Item->ID()) : QStringLiteral("update all"));
     }
 };
+
+// A persistent sub-object with a declared default.
+class TFixtureFont : public TPersistent
+{
+    Q_GADGET PM_OBJECT
+    Q_PROPERTY(QString Name MEMBER FName)
+    Q_PROPERTY(int Size MEMBER FSize)
+    PM_DEFAULT(Size, 8)
+public:
+    TFixtureFont() = default;
+    QString FName;
+    int FSize = 8;
+};
+
+// A component with every kind of stored property, for streaming.
+class TStreamedComponent : public TComponent
+{
+    Q_GADGET PM_OBJECT
+    Q_PROPERTY(int Width MEMBER FWidth)
+    Q_PROPERTY(bool Visible MEMBER FVisible)
+    Q_PROPERTY(TFixtureItem::TShape Shape MEMBER FShape)
+    Q_PROPERTY(TFixtureItem::TStyles Styles READ Styles WRITE SetStyles)
+    Q_PROPERTY(QString Caption MEMBER FCaption)
+    Q_PROPERTY(double Ratio MEMBER FRatio)
+    Q_PROPERTY(Currency Amount MEMBER FAmount)
+    Q_PROPERTY(TDateTime Stamp MEMBER FStamp)
+    Q_PROPERTY(WideString Wide MEMBER FWide)
+    Q_PROPERTY(Int64 Big MEMBER FBig)
+    Q_PROPERTY(QChar Letter MEMBER FLetter)
+    Q_PROPERTY(TFixtureFont* Font READ Font)
+    Q_PROPERTY(TCollection* Items READ Items)
+    Q_PROPERTY(TStrings* Lines READ Lines)
+    Q_PROPERTY(TComponent* Buddy MEMBER FBuddy)
+    Q_PROPERTY(int Hidden MEMBER FHidden STORED false)
+    PM_DEFAULT(Width, 64)
+    PM_DEFAULT(Visible, true)
+    PM_DEFAULT(Shape, TFixtureItem::shCircle)
+    PM_DEFAULT(Styles, [stBold, stItalic])
+    PM_STORED(Caption, IsCaptionStored)
+public:
+    Q_INVOKABLE explicit TStreamedComponent(TComponent* AOwner) : TComponent(AOwner) {}
+    ~TStreamedComponent() override
+    {
+        delete FFont;
+        delete FItems;
+        delete FLines;
+    }
+    Q_INVOKABLE bool IsCaptionStored() const { return FCaption != QLatin1String("default caption"); }
+
+    TFixtureItem::TStyles Styles() const { return FStyles; }
+    void SetStyles(TFixtureItem::TStyles Value) { FStyles = Value; }
+    TFixtureFont* Font() const { return FFont; }
+    TCollection* Items() const { return FItems; }
+    TStrings* Lines() const { return FLines; }
+
+    int FWidth = 64;
+    bool FVisible = true;
+    TFixtureItem::TShape FShape = TFixtureItem::shCircle;
+    TFixtureItem::TStyles FStyles = TFixtureItem::TStyles(TFixtureItem::stBold | TFixtureItem::stItalic);
+    QString FCaption = QStringLiteral("default caption");
+    double FRatio = 0;
+    Currency FAmount;
+    TDateTime FStamp;
+    WideString FWide;
+    Int64 FBig = 0;
+    QChar FLetter;
+    TFixtureFont* FFont = new TFixtureFont;
+    TCollection* FItems = new TCollection(ClassOf<TFixtureCollectionItem>());
+    TStrings* FLines = new TStringList;
+    TComponent* FBuddy = nullptr;
+    int FHidden = 0;
+    int LoadedCalls = 0;
+
+protected:
+    void Loaded() override
+    {
+        TComponent::Loaded();
+        ++LoadedCalls;
+    }
+    void Notification(TComponent* AComponent, TOperation Operation) override
+    {
+        TComponent::Notification(AComponent, Operation);
+        if (Operation == opRemove && AComponent == FBuddy)
+            FBuddy = nullptr;
+    }
+};
