@@ -198,6 +198,14 @@ TEST_F(DbFixture, FieldDataLinkFollowsItsFieldAndWritesOnUpdate)
     EXPECT_FALSE(fieldLink.IsModified());
     DataSet->Cancel();
 
+    // A focus request reaches the link of the field's control.
+    int focusRequests = 0;
+    fieldLink.OnFocusControl = [&](TFieldDataLink*) { ++focusRequests; return true; };
+    DataSet->FieldByName(QStringLiteral("ID"))->FocusControl();
+    EXPECT_EQ(focusRequests, 0);
+    DataSet->FieldByName(QStringLiteral("Name"))->FocusControl();
+    EXPECT_EQ(focusRequests, 1);
+
     EXPECT_EQ(ErrorOf([&] { fieldLink.SetFieldName(QStringLiteral("Nope")); }), QStringLiteral("Field 'Nope' not found"));
     fieldLink.SetDataSource(nullptr);
 }
