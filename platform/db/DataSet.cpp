@@ -14,6 +14,7 @@
 #include "platform/db/ObjectFields.h"
 
 #include <QMetaMethod>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <exception>
 
@@ -300,6 +301,8 @@ void TDataSet::DataEvent(TDataEvent Event, intptr_t Info)
         break;
     case deCheckBrowseMode:
     {
+        if (FNestedDataSets.empty())
+            break;
         const std::vector<TDataSet*> nested = FNestedDataSets;
         for (TDataSet* ds : nested)
             if (ds->Active())
@@ -321,11 +324,13 @@ void TDataSet::DataEvent(TDataEvent Event, intptr_t Info)
     }
     if (FDisableCount == 0)
     {
-        const std::vector<TDataSource*> sources = FDataSources;
+        // A source may leave while being notified; walk a copy (on the stack
+        // for the usual few sources: this runs on every scroll).
+        const QVarLengthArray<TDataSource*, 8> sources(FDataSources.begin(), FDataSources.end());
         for (TDataSource* source : sources)
             if (std::find(FDataSources.begin(), FDataSources.end(), source) != FDataSources.end())
                 source->DataEvent(Event, Info);
-        if (notifyDetails)
+        if (notifyDetails && !FNestedDataSets.empty())
         {
             const std::vector<TDataSet*> nested = FNestedDataSets;
             for (TDataSet* ds : nested)

@@ -4,6 +4,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/DbConsts.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
 
 using namespace DbConsts;
@@ -80,7 +81,7 @@ void TDataSource::NotifyLinkTypes(TDataEvent Event, intptr_t Info, bool LinkType
 {
     // A link may leave the source while being notified; walk a copy and skip
     // links that are gone.
-    const std::vector<TDataLink*> links = FDataLinks;
+    const QVarLengthArray<TDataLink*, 16> links(FDataLinks.begin(), FDataLinks.end());
     for (TDataLink* link : links)
     {
         if (link->VisualControl() != LinkType)
