@@ -90,6 +90,29 @@ void TWriter::WriteProperties(TPersistent* Instance, const QString& Prefix)
 {
     for (PPropInfo info : GetPropList(Instance))
         WriteProperty(Instance, info, Prefix);
+    QString saved = FPropPath;
+    FPropPath = Prefix;
+    Instance->DefineProperties(this);
+    FPropPath = saved;
+}
+
+void TWriter::DefineProperty(const QString& Name, const TReaderProc&, const TWriterProc& WriteData, bool HasData)
+{
+    if (!HasData || !WriteData)
+        return;
+    WriteStr(FPropPath + Name);
+    WriteData(this);
+}
+
+void TWriter::DefineBinaryProperty(const QString& Name, const TStreamProc&, const TStreamProc& WriteData,
+                                   bool HasData)
+{
+    if (!HasData || !WriteData)
+        return;
+    TMemoryStream data;
+    WriteData(&data);
+    WriteStr(FPropPath + Name);
+    WriteBinary(data.Data());
 }
 
 void TWriter::WriteProperty(TPersistent* Instance, const TPropInfo* Info, const QString& Prefix)
@@ -110,11 +133,6 @@ void TWriter::WriteProperty(TPersistent* Instance, const TPropInfo* Info, const 
             WriteStr(name);
             WriteValue(vaCollection);
             WriteCollection(collection);
-        } else if (auto* strings = DynamicAs<TStringsBase>(object)) {
-            if (strings->Count() > 0) {
-                WriteStr(name + QStringLiteral(".Strings"));
-                WriteStrings(strings);
-            }
         } else if (TPersistent* persistent = PersistentOf(object)) {
             WriteProperties(persistent, name + u'.');
         }
@@ -187,14 +205,6 @@ void TWriter::WriteCollection(TCollection* Collection)
         WriteProperties(Collection->Items(i));
         WriteListEnd();
     }
-    WriteListEnd();
-}
-
-void TWriter::WriteStrings(TStringsBase* Strings)
-{
-    WriteListBegin();
-    for (int i = 0; i < Strings->Count(); ++i)
-        WriteString(Strings->Strings(i));
     WriteListEnd();
 }
 
@@ -652,15 +662,23 @@ void TReader::ReadProperty(TPersistent* Instance, const QString& Owner)
         if (!next)
             throw fail(QStringLiteral("Property %1 does not exist").arg(parts[i]));
         target = next;
-        if (i + 2 == parts.size() && parts.last() == QLatin1String("Strings"))
-            if (auto* strings = DynamicAs<TStringsBase>(target)) {
-                ReadStrings(strings);
-                return;
-            }
     }
     PPropInfo info = GetPropInfo(target, parts.last());
-    if (!info)
+    if (!info) {
+        // Perhaps data the object defines itself.
+        FDefinedName = parts.last();
+        FDefinedFound = false;
+        try {
+            target->DefineProperties(this);
+        } catch (const EReadError&) {
+            throw;
+        } catch (const Exception& e) {
+            throw fail(e.Message());
+        }
+        if (FDefinedFound)
+            return;
         throw fail(QStringLiteral("Property %1 does not exist").arg(parts.last()));
+    }
     try {
         if (info->Kind() == tkClass) {
             TValueType next = NextValue();
@@ -710,20 +728,21 @@ void TReader::ReadCollection(TCollection* Collection, const QString& Owner)
     Collection->EndUpdate();
 }
 
-void TReader::ReadStrings(TStringsBase* Strings)
+void TReader::DefineProperty(const QString& Name, const TReaderProc& ReadData, const TWriterProc&, bool)
 {
-    ReadListBegin();
-    Strings->BeginUpdate();
-    try {
-        Strings->Clear();
-        while (!EndOfList())
-            Strings->Add(ReadString());
-        ReadListEnd();
-    } catch (...) {
-        Strings->EndUpdate();
-        throw;
-    }
-    Strings->EndUpdate();
+    if (FDefinedFound || !ReadData || Name.compare(FDefinedName, Qt::CaseInsensitive) != 0)
+        return;
+    FDefinedFound = true;
+    ReadData(this);
+}
+
+void TReader::DefineBinaryProperty(const QString& Name, const TStreamProc& ReadData, const TStreamProc&, bool)
+{
+    if (FDefinedFound || !ReadData || Name.compare(FDefinedName, Qt::CaseInsensitive) != 0)
+        return;
+    FDefinedFound = true;
+    TBytesStream data(ReadBinary());
+    ReadData(&data);
 }
 
 void TReader::ResolveFixups()

@@ -8,11 +8,13 @@
 //
 // Which properties are written: published properties with a setter, plus
 // read-only properties that hold a persistent sub-object (written through
-// "Property.SubProperty" names), a collection (its items with their
-// properties) or a string list (its lines); each only when IsStored and not
+// "Property.SubProperty" names) or a collection (its items with their
+// properties); each only when IsStored and not
 // IsDefaultValue (Reflection.h: PM_DEFAULT, PM_STORED). A property holding
 // a component that is not a sub-component is written as that component's
-// name. Methods, interfaces, pointers and records are not written.
+// name. Methods, interfaces, pointers and records are not written. After its
+// published properties an object writes what its DefineProperties declares
+// (a string list its lines as "Strings").
 //
 // Reading sets the properties it finds (EReadError "Error reading
 // <component>.<property>: <reason>" for a property the class does not have
@@ -27,6 +29,7 @@
 #include "platform/rtl/Variant.h"
 
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 enum TValueType : Byte {
@@ -38,13 +41,39 @@ enum TValueType : Byte {
 class TCollection;
 class TStringsBase;
 class TPropInfo;
+class TReader;
+class TWriter;
+
+// What a persistent object's DefineProperties talks to: a writer or a reader.
+class TFiler : public TObject
+{
+    Q_GADGET PM_OBJECT
+public:
+    using TReaderProc = std::function<void(TReader* Reader)>;
+    using TWriterProc = std::function<void(TWriter* Writer)>;
+    using TStreamProc = std::function<void(TStream* Stream)>;
+
+    // A property of the object's own making, stored under Name: the writer
+    // calls WriteData when HasData; the reader calls ReadData when it meets
+    // the name.
+    virtual void DefineProperty(const QString& Name, const TReaderProc& ReadData, const TWriterProc& WriteData,
+                                bool HasData) = 0;
+    // The same with the data as a block of bytes.
+    virtual void DefineBinaryProperty(const QString& Name, const TStreamProc& ReadData,
+                                      const TStreamProc& WriteData, bool HasData) = 0;
+};
 
 // Writes components to a stream.
-class TWriter : public TObject
+class TWriter : public TFiler
 {
     Q_GADGET PM_OBJECT
 public:
     explicit TWriter(TStream* Stream);
+
+    void DefineProperty(const QString& Name, const TReaderProc& ReadData, const TWriterProc& WriteData,
+                        bool HasData) override;
+    void DefineBinaryProperty(const QString& Name, const TStreamProc& ReadData, const TStreamProc& WriteData,
+                              bool HasData) override;
 
     // Signature, then Root as the root component.
     void WriteRootComponent(TComponent* Root);
@@ -76,18 +105,23 @@ private:
     void WriteByte(Byte Value) { FStream->WriteBuffer(&Value, 1); }
     void WriteRaw(const void* Data, int Size) { FStream->WriteBuffer(Data, Size); }
     void WriteProperty(TPersistent* Instance, const TPropInfo* Info, const QString& Prefix);
-    void WriteStrings(TStringsBase* Strings);
 
     TStream* FStream;
     TComponent* FRoot = nullptr;
+    QString FPropPath;  // prefix of the object whose DefineProperties runs
 };
 
 // Reads components from a stream.
-class TReader : public TObject
+class TReader : public TFiler
 {
     Q_GADGET PM_OBJECT
 public:
     explicit TReader(TStream* Stream);
+
+    void DefineProperty(const QString& Name, const TReaderProc& ReadData, const TWriterProc& WriteData,
+                        bool HasData) override;
+    void DefineBinaryProperty(const QString& Name, const TStreamProc& ReadData, const TStreamProc& WriteData,
+                              bool HasData) override;
 
     // Reads the root component into Root (which must be of the stored class
     // or a descendant), inside a loading bracket.
@@ -119,7 +153,6 @@ private:
     void ReadProperties(TPersistent* Instance, const QString& Owner);
     void ReadProperty(TPersistent* Instance, const QString& Owner);
     void ReadCollection(TCollection* Collection, const QString& Owner);
-    void ReadStrings(TStringsBase* Strings);
     Byte ReadByte();
     void ReadRaw(void* Data, int Size) { FStream->ReadBuffer(Data, Size); }
 
@@ -137,6 +170,8 @@ private:
     TStream* FStream;
     TComponent* FRoot = nullptr;
     std::vector<TFixup> FFixups;
+    QString FDefinedName;   // the name DefineProperties is asked about
+    bool FDefinedFound = false;
 };
 
 // The platform's TStream.WriteComponent/ReadComponent.

@@ -4,6 +4,8 @@
 
 #include "platform/rtl/Object.h"
 
+class TFiler;
+
 class TPersistent : public TObject
 {
     Q_GADGET PM_OBJECT
@@ -22,6 +24,11 @@ public:
     virtual QString GetNamePath() const;
 
 protected:
+    friend class TWriter;
+    friend class TReader;
+    // Declares data streamed with the object besides its published
+    // properties (TFiler::DefineProperty); the default declares none.
+    virtual void DefineProperties(TFiler* Filer) {}
     // Copies this object into Dest; the default fails with the assign error.
     virtual void AssignTo(TPersistent* Dest);
     [[noreturn]] void AssignError(const TPersistent* Source) const;

@@ -1,6 +1,7 @@
 #include "platform/rtl/Strings.h"
 
 #include "platform/rtl/Encoding.h"
+#include "platform/rtl/Filer.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/TextUtils.h"
 
@@ -409,6 +410,29 @@ void TStringsBase::SaveToFile(const QString& FileName) const
 void TStringsBase::SaveToStream(TStream* Stream) const
 {
     Stream->WriteBytes(EncodeText(GetTextStr(), teUTF8, false));
+}
+
+// ---- streaming ----
+
+void TStringsBase::DefineProperties(TFiler* Filer)
+{
+    Filer->DefineProperty(
+        QStringLiteral("Strings"),
+        [this](TReader* reader) {
+            TUpdateScope update(this);
+            Clear();
+            reader->ReadListBegin();
+            while (!reader->EndOfList())
+                Add(reader->ReadString());
+            reader->ReadListEnd();
+        },
+        [this](TWriter* writer) {
+            writer->WriteListBegin();
+            for (int i = 0; i < GetCount(); ++i)
+                writer->WriteString(Get(i));
+            writer->WriteListEnd();
+        },
+        GetCount() > 0);
 }
 
 // ---- updates ----

@@ -141,6 +141,8 @@ public:
     virtual int CompareStrings(const QString& S1, const QString& S2) const;
 
 protected:
+    // Streams the lines as "Strings" (a list of texts) when there are any.
+    void DefineProperties(TFiler* Filer) override;
     virtual QString Get(int Index) const = 0;
     virtual int GetCount() const = 0;
     virtual TObject* GetObject(int Index) const { return nullptr; }

@@ -29,7 +29,7 @@ TEST(FilerTest, DefaultsAndUnstoredPropertiesAreNotWritten)
     QByteArray bytes = Stream(&c);
     EXPECT_TRUE(bytes.startsWith("TPF0"));
     for (const char* absent : {"Width", "Visible", "Shape", "Styles", "Caption", "Ratio", "Hidden", "Font.Size",
-                               "Lines.Strings", "Buddy"})
+                               "Lines.Strings", "Buddy", "Blob"})
         EXPECT_FALSE(bytes.contains(absent)) << absent;
     EXPECT_TRUE(bytes.contains("Items"));  // a collection is always written
 
@@ -63,6 +63,7 @@ TEST(FilerTest, ComponentsRoundTripWithSubObjectsCollectionsAndReferences)
     source.Font()->FName = "Arial";
     source.Font()->FSize = 11;
     source.Lines()->SetText("one\ntwo");
+    source.FBlob = QByteArray("\0\1\2", 3);
     for (const char* caption : {"first", "second"})
         static_cast<TFixtureCollectionItem*>(source.Items()->Add())->SetCaption(caption);
     auto* child = new TStreamedComponent(&source);
@@ -89,6 +90,7 @@ TEST(FilerTest, ComponentsRoundTripWithSubObjectsCollectionsAndReferences)
     EXPECT_EQ(target.Font()->FName, "Arial");
     EXPECT_EQ(target.Font()->FSize, 11);
     EXPECT_EQ(target.Lines()->ToStringList(), QStringList({"one", "two"}));
+    EXPECT_EQ(target.FBlob, QByteArray("\0\1\2", 3));
     ASSERT_EQ(target.Items()->Count(), 2);
     EXPECT_EQ(target.Items()->ItemAs<TFixtureCollectionItem>(1)->Caption(), "second");
     ASSERT_EQ(target.ComponentCount(), 1);

@@ -3,6 +3,7 @@
 
 #include "platform/rtl/Collection.h"
 #include "platform/rtl/Component.h"
+#include "platform/rtl/Filer.h"
 #include "platform/rtl/Reflection.h"
 #include "platform/rtl/StringList.h"
 
@@ -278,9 +279,17 @@ public:
     TStrings* FLines = new TStringList;
     TComponent* FBuddy = nullptr;
     int FHidden = 0;
+    QByteArray FBlob;  // streamed through DefineProperties
     int LoadedCalls = 0;
 
 protected:
+    void DefineProperties(TFiler* Filer) override
+    {
+        TComponent::DefineProperties(Filer);
+        Filer->DefineBinaryProperty(
+            QStringLiteral("Blob"), [this](TStream* s) { FBlob = s->ReadBytes(); },
+            [this](TStream* s) { s->WriteBytes(FBlob); }, !FBlob.isEmpty());
+    }
     void Loaded() override
     {
         TComponent::Loaded();
