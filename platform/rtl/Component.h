@@ -19,6 +19,7 @@
 // one Loaded is reported (ReportException) and the others still run.
 
 #include "platform/rtl/Persistent.h"
+#include "platform/rtl/Reflection.h"
 #include "platform/rtl/Types.h"
 
 #include <QFlags>
@@ -56,8 +57,9 @@ using TComponentClass = TClass;
 class TComponent : public TPersistent
 {
     Q_GADGET PM_OBJECT
-    Q_PROPERTY(QString Name READ Name WRITE SetName)
+    Q_PROPERTY(QString Name READ Name WRITE SetName STORED false)  // streamed with the component itself
     Q_PROPERTY(NativeInt Tag READ Tag WRITE SetTag)
+    PM_DEFAULT(Tag, 0)
 public:
     Q_INVOKABLE explicit TComponent(TComponent* AOwner = nullptr);
     ~TComponent() override;

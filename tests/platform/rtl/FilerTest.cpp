@@ -29,7 +29,7 @@ TEST(FilerTest, DefaultsAndUnstoredPropertiesAreNotWritten)
     QByteArray bytes = Stream(&c);
     EXPECT_TRUE(bytes.startsWith("TPF0"));
     for (const char* absent : {"Width", "Visible", "Shape", "Styles", "Caption", "Ratio", "Hidden", "Font.Size",
-                               "Lines.Strings", "Buddy", "Blob"})
+                               "Lines.Strings", "Buddy", "Blob", "Name", "Tag"})
         EXPECT_FALSE(bytes.contains(absent)) << absent;
     EXPECT_TRUE(bytes.contains("Items"));  // a collection is always written
 
@@ -49,6 +49,7 @@ TEST(FilerTest, ComponentsRoundTripWithSubObjectsCollectionsAndReferences)
     RegisterClass(ClassOf<TStreamedComponent>());
     TStreamedComponent source(nullptr);
     source.SetName("Form");
+    source.SetTag(-7);
     source.FWidth = -300000;
     source.FVisible = false;
     source.FShape = TFixtureItem::shTriangleWide;
@@ -76,6 +77,7 @@ TEST(FilerTest, ComponentsRoundTripWithSubObjectsCollectionsAndReferences)
     Load(Stream(&source), &target);
 
     EXPECT_EQ(target.Name(), "Form");
+    EXPECT_EQ(target.Tag(), -7);
     EXPECT_EQ(target.FWidth, -300000);
     EXPECT_FALSE(target.FVisible);
     EXPECT_EQ(target.FShape, TFixtureItem::shTriangleWide);
