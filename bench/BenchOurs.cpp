@@ -49,6 +49,20 @@ Contestant Ours(const char* title)
     return contestant;
 }
 
+// A contestant whose setup fails still takes its place in the table, as failed.
+template <class Make>
+Contestant Guard(const char* title, Make make)
+{
+    try {
+        return make();
+    } catch (const std::exception& e) {
+        Contestant failed = Ours(title);
+        const std::string message = e.what();
+        failed.Run = [message] { throw std::runtime_error(message); };
+        return failed;
+    }
+}
+
 // Every id from the first record to the last, in the dataset's order.
 Answer WalkIds(PmData::TPmData& dataSet, TField* id)
 {
@@ -79,107 +93,115 @@ struct OpenRows
 
 Contestant OursSort(Context& context)
 {
-    auto state = std::make_shared<OpenRows>(context.Rows());
-    Contestant ours = Ours("TPmData, IndexFieldNames \"Name;Amount DESC\"");
-    ours.Prepare = [state] { state->DataSet->SetIndexFieldNames(QString()); };
-    ours.Run = [state] {
-        state->DataSet->SetIndexFieldNames(QStringLiteral("Name;Amount DESC"));
-        state->Shown = state->Fields->Id->AsInteger();
-    };
-    ours.Result = [state] { return WalkIds(*state->DataSet, state->Fields->Id); };
-    return ours;
+    return Guard("TPmData, IndexFieldNames \"Name;Amount DESC\"", [&context] {
+        auto state = std::make_shared<OpenRows>(context.Rows());
+        Contestant ours = Ours("TPmData, IndexFieldNames \"Name;Amount DESC\"");
+        ours.Prepare = [state] { state->DataSet->SetIndexFieldNames(QString()); };
+        ours.Run = [state] {
+            state->DataSet->SetIndexFieldNames(QStringLiteral("Name;Amount DESC"));
+            state->Shown = state->Fields->Id->AsInteger();
+        };
+        ours.Result = [state] { return WalkIds(*state->DataSet, state->Fields->Id); };
+        return ours;
+    });
 }
 
 Contestant OursFilter(Context& context)
 {
-    auto state = std::make_shared<OpenRows>(context.Rows());
-    auto ids = std::make_shared<Answer>();
-    const double threshold = context.Source().FilterThreshold();
-    TField* amount = state->Fields->Amount;
-    state->DataSet->OnFilterRecord = [amount, threshold](TDataSet*, bool& accept) {
-        accept = amount->AsFloat() < threshold;
-    };
-    Contestant ours = Ours("TPmData, OnFilterRecord + Filtered, First..Eof");
-    ours.Prepare = [state, ids] {
-        state->DataSet->SetFiltered(false);
-        ids->clear();
-    };
-    ours.Run = [state, ids] {
-        PmData::TPmData& dataSet = *state->DataSet;
-        TField* id = state->Fields->Id;
-        dataSet.SetFiltered(true);
-        dataSet.First();
-        while (!dataSet.Eof()) {
-            ids->push_back(id->AsInteger());
-            dataSet.Next();
-        }
-    };
-    ours.Result = [ids] { return *ids; };
-    return ours;
+    return Guard("TPmData, OnFilterRecord + Filtered, First..Eof", [&context] {
+        auto state = std::make_shared<OpenRows>(context.Rows());
+        auto ids = std::make_shared<Answer>();
+        const double threshold = context.Source().FilterThreshold();
+        TField* amount = state->Fields->Amount;
+        state->DataSet->OnFilterRecord = [amount, threshold](TDataSet*, bool& accept) {
+            accept = amount->AsFloat() < threshold;
+        };
+        Contestant ours = Ours("TPmData, OnFilterRecord + Filtered, First..Eof");
+        ours.Prepare = [state, ids] {
+            state->DataSet->SetFiltered(false);
+            ids->clear();
+        };
+        ours.Run = [state, ids] {
+            PmData::TPmData& dataSet = *state->DataSet;
+            TField* id = state->Fields->Id;
+            dataSet.SetFiltered(true);
+            dataSet.First();
+            while (!dataSet.Eof()) {
+                ids->push_back(id->AsInteger());
+                dataSet.Next();
+            }
+        };
+        ours.Result = [ids] { return *ids; };
+        return ours;
+    });
 }
 
 Contestant OursLocate(Context& context)
 {
-    auto state = std::make_shared<OpenRows>(context.Rows());
-    auto found = std::make_shared<long long>(0);
-    const Variant key(context.Source().LocateKey());
-    Contestant ours = Ours("TPmData, Locate loPartialKey + loCaseInsensitive");
-    ours.Prepare = [state, found] {
-        state->DataSet->First();
-        *found = 0;
-    };
-    ours.Run = [state, found, key] {
-        if (state->DataSet->Locate(QStringLiteral("Name"), key, loPartialKey | loCaseInsensitive))
-            *found = state->Fields->Id->AsInteger();
-    };
-    ours.Result = [found] { return Answer{*found}; };
-    return ours;
+    return Guard("TPmData, Locate loPartialKey + loCaseInsensitive", [&context] {
+        auto state = std::make_shared<OpenRows>(context.Rows());
+        auto found = std::make_shared<long long>(0);
+        const Variant key(context.Source().LocateKey());
+        Contestant ours = Ours("TPmData, Locate loPartialKey + loCaseInsensitive");
+        ours.Prepare = [state, found] {
+            state->DataSet->First();
+            *found = 0;
+        };
+        ours.Run = [state, found, key] {
+            if (state->DataSet->Locate(QStringLiteral("Name"), key, loPartialKey | loCaseInsensitive))
+                *found = state->Fields->Id->AsInteger();
+        };
+        ours.Result = [found] { return Answer{*found}; };
+        return ours;
+    });
 }
 
 Contestant OursWalk(Context& context)
 {
-    // A grid's view of the dataset: a data source and a link with a window of 40 rows.
-    struct GridRows : OpenRows
-    {
-        explicit GridRows(const std::vector<Row>& rows) : OpenRows(rows)
+    return Guard("TPmData, MoveBy(40) with a 40-record buffer ring", [&context] {
+        // A grid's view of the dataset: a data source and a link with a window of 40 rows.
+        struct GridRows : OpenRows
         {
-            Source.SetDataSet(DataSet.get());
-            Link.SetDataSource(&Source);
-            Link.SetBufferCount(40);
-        }
-        ~GridRows() { Link.SetDataSource(nullptr); }
-
-        TDataSource Source;
-        TDataLink Link;
-        RowChecksum Sum;
-    };
-    auto state = std::make_shared<GridRows>(context.Rows());
-    Contestant ours = Ours("TPmData, MoveBy(40) with a 40-record buffer ring");
-    ours.Prepare = [state] {
-        state->Sum = RowChecksum();
-        state->DataSet->First();
-    };
-    ours.Run = [state] {
-        PmData::TPmData& dataSet = *state->DataSet;
-        TDataLink& link = state->Link;
-        // The cursor sits on the window's last row, so each MoveBy(40) shows 40 new rows;
-        // a short last page overlaps the one before and only its new rows count.
-        dataSet.MoveBy(link.BufferCount() - 1);
-        int lastSeen = 0;
-        do {
-            const int active = link.ActiveRecord();
-            for (int row = 0; row < link.RecordCount(); ++row) {
-                link.SetActiveRecord(row);
-                if (dataSet.RecNo() > lastSeen) {
-                    state->Fields->AddTo(state->Sum);
-                    lastSeen = dataSet.RecNo();
-                }
+            explicit GridRows(const std::vector<Row>& rows) : OpenRows(rows)
+            {
+                Source.SetDataSet(DataSet.get());
+                Link.SetDataSource(&Source);
+                Link.SetBufferCount(40);
             }
-            link.SetActiveRecord(active);
-        } while (dataSet.MoveBy(link.BufferCount()) != 0);
-    };
-    ours.Result = [state] { return state->Sum.Result(); };
-    return ours;
+            ~GridRows() { Link.SetDataSource(nullptr); }
+
+            TDataSource Source;
+            TDataLink Link;
+            RowChecksum Sum;
+        };
+        auto state = std::make_shared<GridRows>(context.Rows());
+        Contestant ours = Ours("TPmData, MoveBy(40) with a 40-record buffer ring");
+        ours.Prepare = [state] {
+            state->Sum = RowChecksum();
+            state->DataSet->First();
+        };
+        ours.Run = [state] {
+            PmData::TPmData& dataSet = *state->DataSet;
+            TDataLink& link = state->Link;
+            // The cursor sits on the window's last row, so each MoveBy(40) shows 40 new rows;
+            // a short last page overlaps the one before and only its new rows count.
+            dataSet.MoveBy(link.BufferCount() - 1);
+            int lastSeen = 0;
+            do {
+                const int active = link.ActiveRecord();
+                for (int row = 0; row < link.RecordCount(); ++row) {
+                    link.SetActiveRecord(row);
+                    if (dataSet.RecNo() > lastSeen) {
+                        state->Fields->AddTo(state->Sum);
+                        lastSeen = dataSet.RecNo();
+                    }
+                }
+                link.SetActiveRecord(active);
+            } while (dataSet.MoveBy(link.BufferCount()) != 0);
+        };
+        ours.Result = [state] { return state->Sum.Result(); };
+        return ours;
+    });
 }
 
 std::vector<Contestant> OursPacketLoad(Context& context)

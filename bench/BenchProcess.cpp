@@ -3,12 +3,27 @@
 #include <QFile>
 #include <QProcess>
 #include <chrono>
+#include <sys/resource.h>
 #include <stdexcept>
 
 namespace Bench {
 
+namespace {
+
+double ChildrenCpuMilliseconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    auto ms = [](const timeval& t) { return double(t.tv_sec) * 1000.0 + double(t.tv_usec) / 1000.0; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+} // namespace
+
 ProcessRun RunProcess(const QString& program, const QStringList& arguments)
 {
+    // The children's CPU time grows when a child is reaped; only one runs at a time.
+    const double cpu = ChildrenCpuMilliseconds();
     QProcess process;
     process.setProcessChannelMode(QProcess::SeparateChannels);
     const auto start = std::chrono::steady_clock::now();
@@ -23,7 +38,8 @@ ProcessRun RunProcess(const QString& program, const QStringList& arguments)
                                      .trimmed()
                                      .toStdString());
     ProcessRun run;
-    run.Milliseconds = std::chrono::duration<double, std::milli>(stop - start).count();
+    run.Milliseconds = ChildrenCpuMilliseconds() - cpu;
+    run.WallMilliseconds = std::chrono::duration<double, std::milli>(stop - start).count();
     run.Output = process.readAllStandardOutput();
     return run;
 }

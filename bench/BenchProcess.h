@@ -10,7 +10,8 @@ namespace Bench {
 
 struct ProcessRun
 {
-    double Milliseconds = 0;   // wall time from start to exit
+    double Milliseconds = 0;       // CPU time of the child, user + system
+    double WallMilliseconds = 0;   // from start to exit
     QByteArray Output;         // standard output
 };
 

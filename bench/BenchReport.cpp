@@ -49,12 +49,15 @@ QString FormatTable(const RunInfo& info, const std::vector<TaskReport>& reports)
         << " rows, median of " << info.Policy.Runs << " runs (" << info.Policy.SlowRuns
         << " when one takes over " << info.Policy.SlowSeconds << " s), collation locale "
         << info.Locale << "\n";
-    out << "ratio = ours / this contestant (below 1: ours is faster or smaller)\n";
+    out << "times are CPU ms (user + system) of the process doing the work, wall ms beside them;\n"
+        << "ratio = ours / this contestant, on the first figure (below 1: ours is faster or smaller)\n";
 
     for (const TaskReport& report : reports) {
+        const bool timed = report.Unit == QLatin1String("ms");
         out << "\n" << qSetFieldWidth(64) << Qt::left << report.Title << qSetFieldWidth(10) << Qt::right
-            << report.Unit << qSetFieldWidth(6) << "runs" << qSetFieldWidth(9) << "ratio"
-            << qSetFieldWidth(0) << "\n";
+            << (timed ? QStringLiteral("cpu ms") : report.Unit) << qSetFieldWidth(10)
+            << (timed ? QStringLiteral("wall ms") : QString()) << qSetFieldWidth(6) << "runs"
+            << qSetFieldWidth(9) << "ratio" << qSetFieldWidth(0) << "\n";
         const Outcome* ours = report.Ours();
         for (const Outcome& outcome : report.Outcomes) {
             out << "  " << Side(outcome.Side) << "  " << qSetFieldWidth(56) << Qt::left << outcome.Title
@@ -62,7 +65,8 @@ QString FormatTable(const RunInfo& info, const std::vector<TaskReport>& reports)
             if (outcome.Status == QLatin1String("ok")) {
                 const double ratio =
                     ours && &outcome != ours && outcome.Median() > 0 ? ours->Median() / outcome.Median() : -1;
-                out << qSetFieldWidth(10) << Qt::right << Figure(outcome.Median()) << qSetFieldWidth(6)
+                out << qSetFieldWidth(10) << Qt::right << Figure(outcome.Median()) << qSetFieldWidth(10)
+                    << (timed ? Figure(outcome.WallMedian()) : QString()) << qSetFieldWidth(6)
                     << outcome.Samples.size() << qSetFieldWidth(9) << Ratio(ratio) << qSetFieldWidth(0);
             } else {
                 out << "  " << outcome.Status;
@@ -127,6 +131,13 @@ QByteArray FormatJson(const RunInfo& info, const std::vector<TaskReport>& report
                 for (double sample : outcome.Samples)
                     samples.append(sample);
                 c[QStringLiteral("samples")] = samples;
+                if (report.Unit == QLatin1String("ms")) {
+                    QJsonArray wall;
+                    for (double sample : outcome.WallSamples)
+                        wall.append(sample);
+                    c[QStringLiteral("wall_median")] = outcome.WallMedian();
+                    c[QStringLiteral("wall_samples")] = wall;
+                }
                 if (ours && &outcome != ours && outcome.Median() > 0)
                     c[QStringLiteral("ours_ratio")] = ours->Median() / outcome.Median();
             }

@@ -4,18 +4,40 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <exception>
 
 namespace Bench {
 
-double Outcome::Median() const
+namespace {
+
+double MedianOf(const std::vector<double>& samples)
 {
-    if (Samples.empty())
+    if (samples.empty())
         return 0;
-    std::vector<double> sorted = Samples;
+    std::vector<double> sorted = samples;
     std::sort(sorted.begin(), sorted.end());
     const std::size_t mid = sorted.size() / 2;
     return sorted.size() % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+}
+
+} // namespace
+
+double Outcome::Median() const
+{
+    return MedianOf(Samples);
+}
+
+double Outcome::WallMedian() const
+{
+    return MedianOf(WallSamples);
+}
+
+double ProcessCpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
 }
 
 const Outcome* TaskReport::Find(const QString& key) const
@@ -86,35 +108,43 @@ Outcome Task::RunOne(Contestant& contestant, const RunPolicy& policy, const Answ
         return outcome;
     }
 
-    auto once = [&]() -> double {
+    auto once = [&]() {
         if (contestant.Prepare)
             contestant.Prepare();
-        if (contestant.Figure)
-            return contestant.Figure();
+        const double cpu = ProcessCpuMilliseconds();
         const auto start = std::chrono::steady_clock::now();
-        contestant.Run();
+        double figure = 0;
+        if (contestant.Figure)
+            figure = contestant.Figure();
+        else
+            contestant.Run();
         const auto stop = std::chrono::steady_clock::now();
-        return std::chrono::duration<double, std::milli>(stop - start).count();
+        if (!contestant.Figure)
+            figure = ProcessCpuMilliseconds() - cpu;
+        outcome.Samples.push_back(figure);
+        outcome.WallSamples.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
     };
 
     try {
         // The first run is also the check: a wrong answer makes every time void.
-        const double first = once();
+        once();
         if (contestant.Result) {
             *answer = contestant.Result();
             if (reference && *answer != *reference) {
+                outcome.Samples.clear();
+                outcome.WallSamples.clear();
                 outcome.Status = QStringLiteral("disagrees");
                 outcome.Note = DescribeDifference(*reference, *answer);
                 return outcome;
             }
         }
-        outcome.Samples.push_back(first);
-        const double firstSeconds = contestant.Figure ? 0 : first / 1000;
-        const int runs = firstSeconds > policy.SlowSeconds ? policy.SlowRuns : policy.Runs;
+        const int runs = outcome.WallSamples.front() / 1000 > policy.SlowSeconds ? policy.SlowRuns : policy.Runs;
         while (int(outcome.Samples.size()) < runs)
-            outcome.Samples.push_back(once());
+            once();
         outcome.Status = QStringLiteral("ok");
     } catch (const std::exception& e) {
+        outcome.Samples.clear();
+        outcome.WallSamples.clear();
         outcome.Status = QStringLiteral("failed");
         outcome.Note = QString::fromUtf8(e.what());
     }

@@ -1,8 +1,10 @@
 #pragma once
-// One comparison: several contestants doing the same job on the same rows. Each
-// contestant runs once untimed-for-the-check (its answer must equal the reference
-// answer, or none of its times count), then is timed several times; the figure is
-// the median.
+// One comparison: several contestants doing the same job on the same rows. A
+// contestant's first run is also its check (its answer must equal the reference
+// answer, or none of its times count); it is then run again until it has enough
+// samples, and its figure is the median. Times are CPU time (user + system) of the
+// process doing the work, which other jobs on a shared machine disturb far less
+// than wall time; wall times are kept beside them.
 
 #include <QString>
 #include <functional>
@@ -23,6 +25,7 @@ struct Contestant
     std::function<void()> Prepare;    // untimed, before every run
     std::function<void()> Run;        // timed by the harness
     std::function<double()> Figure;   // instead of Run: the contestant measures itself
+                                      // (a child's CPU ms, or MiB)
     std::function<Answer()> Result;   // untimed, after the first run
     QString Pending;                  // set: a slot not wired yet, and why
 };
@@ -42,8 +45,10 @@ struct Outcome
     Kind Side = Kind::Peer;
     QString Status;                   // "ok", "pending", "disagrees", "failed"
     QString Note;
-    std::vector<double> Samples;
+    std::vector<double> Samples;      // CPU ms, or the unit of the task
+    std::vector<double> WallSamples;  // wall ms of the same runs
     double Median() const;
+    double WallMedian() const;
 };
 
 struct RunPolicy
@@ -83,6 +88,9 @@ private:
     TaskReport FReport;
     std::vector<Contestant> FContestants;
 };
+
+// CPU time this process has used so far, in ms.
+double ProcessCpuMilliseconds();
 
 QString DescribeDifference(const Answer& expected, const Answer& actual);
 
