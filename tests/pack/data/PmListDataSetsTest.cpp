@@ -326,6 +326,40 @@ TEST_F(PmListNestedTest, NestedDatasetRecountsOnEveryParentMoveEvenForTheSameObj
     Person(1)->FPhones = own;
 }
 
+TEST_F(PmListNestedTest, NestedDatasetWithoutDefinitionsIsRebuiltWhenTheParentMoves)
+{
+    // The first row has no list at all: the nested dataset opens without fields.
+    TStrings* first = Person(0)->FPhones;
+    Person(0)->FPhones = nullptr;
+    TPmCustomDataSet* phones = Phones();
+    phones->Open();
+    EXPECT_EQ(phones->RecordCount(), 0);
+    EXPECT_EQ(phones->FieldCount(), 0);
+    FTable.Next();
+    EXPECT_TRUE(phones->Active());
+    EXPECT_EQ(Column(phones, "_Item"), QStringList({"333"}));
+    Person(0)->FPhones = first;
+}
+
+TEST_F(PmListNestedTest, ObjectChildrenReadAndWriteThroughTheirPath)
+{
+    Person(0)->Address()->FCity = QStringLiteral("Oslo");
+    Person(1)->DropAddress();
+    FTable.First();
+    EXPECT_EQ(FTable.FieldByName("Address.City")->AsString(), QStringLiteral("Oslo"));
+    FTable.Edit();
+    FTable.FieldByName("Address.City")->SetAsString(QStringLiteral("Bergen"));
+    FTable.Post();
+    EXPECT_EQ(Person(0)->Address()->FCity, QStringLiteral("Bergen"));
+
+    FTable.Next();
+    EXPECT_TRUE(FTable.FieldByName("Address.City")->IsNull());
+    FTable.Edit();
+    FTable.FieldByName("Address.City")->SetAsString(QStringLiteral("Nowhere"));
+    EXPECT_THROW(FTable.Post(), EPropertyError);
+    FTable.Cancel();
+}
+
 TEST_F(PmListNestedTest, RegisteredNestedProviderWithItemClass)
 {
     PmProp::RegisterDataProvider(ClassOf<TPvPerson>(), "Phones", nullptr, ClassOf<TPmValuesListProvider>());
@@ -343,6 +377,33 @@ TEST_F(PmListNestedTest, RegisteredNestedProviderWithItemClass)
 }
 
 // ---- lifetimes ----
+
+TEST_F(PmListDataSetsTest, LoadingAsksOnInitInstanceForTheInstanceAndItemClass)
+{
+    TComponent form;
+    TObjectList people(true);
+    people.Add(new TPvPerson(QStringLiteral("Ann"), 31));
+    TPmList* list = nullptr;
+    TPmTable* table = nullptr;
+    {
+        TComponentLoading loading(&form);
+        list = new TPmList(&form);
+        list->OnInitInstance = [&](TDataSet*, TList*& Instance, TClass& ItemClass) {
+            EXPECT_EQ(Instance, nullptr);
+            EXPECT_EQ(ItemClass, ClassOf<TObject>());
+            Instance = &people;
+            ItemClass = ClassOf<TPvPerson>();
+        };
+        table = new TPmTable(&form);
+        table->OnInitInstance = [](TDataSet*, TClass& ItemClass) { ItemClass = ClassOf<TPvEmployee>(); };
+    }
+    EXPECT_EQ(list->DataInstance(), &people);
+    EXPECT_EQ(list->ItemClass(), ClassOf<TPvPerson>());
+    EXPECT_EQ(table->ItemClass(), ClassOf<TPvEmployee>());
+    list->Open();
+    EXPECT_EQ(Column(list, "Name"), QStringList({"Ann"}));
+    list->Close();
+}
 
 TEST_F(PmListDataSetsTest, DestroyingTheProviderClosesTheDatasetFirst)
 {
