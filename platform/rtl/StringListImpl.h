@@ -10,7 +10,8 @@
 // list raise "Operation not allowed on sorted list". Comparison is
 // locale-aware (UseLocale) and case-insensitive unless CaseSensitive. With
 // OwnsObjects the list frees the objects of lines it deletes or clears, and
-// all of them when it is destroyed. OnChanging/OnChange fire around each
+// all of them when it is destroyed; it owns whatever objects it is given
+// (AddObject, Assign, AddStrings), so two owning lists must not share them. OnChanging/OnChange fire around each
 // change, and once around an update bracket.
 
 #include "platform/rtl/Strings.h"
