@@ -1,6 +1,7 @@
 // pm_bench: our data engine side by side with the peers a user would pick instead.
 //
-//   pm_bench [N] [--json FILE] [--work DIR] [--only task,task] [--runs R]
+//   pm_bench [N] [--json FILE] [--work DIR] [--only task,task] [--runs R] [--ours]
+//   (--ours runs our contestants alone, unchecked: for a profiler)
 //   pm_bench --memory KIND N        (child process of the memory comparison)
 //
 // Prints one table of figures and ratios; --json writes the same figures.
@@ -41,6 +42,8 @@ bool ParseOptions(const QStringList& args, Options& options)
             options.WorkDir = next();
         else if (arg == QLatin1String("--only"))
             options.Only = next().split(QLatin1Char(','), Qt::SkipEmptyParts);
+        else if (arg == QLatin1String("--ours"))
+            options.Policy.OursOnly = true;
         else if (arg == QLatin1String("--runs"))
             options.Policy.Runs = next().toInt(&ok);
         else

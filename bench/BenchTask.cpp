@@ -80,6 +80,8 @@ TaskReport Task::Run(const RunPolicy& policy)
     Answer reference;
     bool haveReference = false;
     for (Contestant& contestant : FContestants) {
+        if (policy.OursOnly && contestant.Side == Kind::Peer)
+            continue;
         Answer answer;
         Outcome outcome = RunOne(contestant, policy, haveReference ? &reference : nullptr, &answer);
         if (!haveReference && outcome.Status == QLatin1String("ok") && contestant.Result) {

@@ -56,6 +56,7 @@ struct RunPolicy
     int Runs = 5;                     // samples per contestant
     int SlowRuns = 3;                 // samples when one run is slow
     double SlowSeconds = 3;           // what counts as slow
+    bool OursOnly = false;            // for profiling: peers skipped, so nothing is checked
 };
 
 struct TaskReport
