@@ -88,7 +88,8 @@ void TPmCustomDataProvider::SetInstance(void* Value)
     const TClass oldClass = ItemClass();
     FInstance = Value;
     FDetectedClass = Value ? DetectItemClass() : nullptr;
-    ClearPropNames();
+    // The pivot names and field bindings depend on the item class only; a
+    // provider shared by datasets over different containers keeps them.
     if (ItemClass() != oldClass)
         ItemClassChanged();
 }
@@ -215,6 +216,7 @@ void TPmCustomDataProvider::LayoutChanged()
     for (TPmCustomDataSet* dataSet : dataSets)
         dataSet->ResetFieldDefs();
     ClearPropNames();
+    ResetFieldBindings();
 }
 
 // ---- TPmCommonDataProvider ----
@@ -366,7 +368,6 @@ void TPmCommonDataProvider::ClearPropNames()
 {
     TPmCustomDataProvider::ClearPropNames();
     FPivotPaths.clear();
-    FBindings.clear();
 }
 
 void TPmCommonDataProvider::ItemClassChanged()

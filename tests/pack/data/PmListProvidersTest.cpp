@@ -149,6 +149,25 @@ TEST_F(PmListProvidersTest, OwningProviderCreatesAndFreesItemsExactlyOnce)
     EXPECT_FALSE(borrowing->CanInsertItems());
 }
 
+TEST_F(PmListProvidersTest, DatasetsSharingAProviderEachReadTheirOwnContainer)
+{
+    FPeople.Add(new TPvPerson(QStringLiteral("Ann"), 31));
+    TObjectList others(true);
+    others.Add(new TPvPerson(QStringLiteral("Bob"), 45));
+    others.Add(new TPvPerson(QStringLiteral("Cy"), 20));
+    auto* provider = NewProvider<TPmListProvider>(ClassOf<TPvPerson>());
+    TPmDataSet* first = Open(provider, &FPeople);
+    TPmDataSet* second = Open(provider, &others);
+    EXPECT_EQ(first->RecordCount(), 1);
+    EXPECT_EQ(second->RecordCount(), 2);
+    EXPECT_EQ(Column(first, "Name"), QStringList({"Ann"}));
+    EXPECT_EQ(Column(second, "Name"), QStringList({"Bob", "Cy"}));
+    first->Refresh();
+    EXPECT_EQ(first->FieldByName("Name")->AsString(), QStringLiteral("Ann"));
+    second->Close();
+    first->Close();
+}
+
 TEST_F(PmListProvidersTest, AContainerOfTheWrongClassIsRefused)
 {
     auto* provider = NewProvider<TPmListProvider>();
