@@ -190,20 +190,41 @@ void TPmIndexList::SortByFields()
     }
 
     int32_t* items = FList.data();
-    if (ranked && columnCount == 1) {
-        // One key per record: the rank above, the stored index below, so
-        // equal records keep stored order.
-        const std::vector<int32_t>& ranks = columns[0].Ranks;
-        std::vector<uint64_t> keys(static_cast<size_t>(count));
-        for (int i = 0; i < count; ++i) {
-            const int32_t record = items[i];
-            const uint32_t rank = descending[0] ? uint32_t(INT32_MAX - ranks[record]) : uint32_t(ranks[record]);
-            keys[i] = (uint64_t(rank) << 32) | uint32_t(record);
+    if (ranked) {
+        // Ranks of all columns packed into one integer when they fit, the
+        // stored index breaking ties: a plain sort of 12-byte keys.
+        std::vector<int32_t> maxRank(static_cast<size_t>(columnCount), 0);
+        std::vector<int> widths(static_cast<size_t>(columnCount), 0);
+        int bits = 0;
+        for (int c = 0; c < columnCount; ++c) {
+            for (int32_t rank : columns[c].Ranks)
+                maxRank[c] = std::max(maxRank[c], rank);
+            widths[c] = std::bit_width(uint32_t(maxRank[c]));
+            bits += widths[c];
         }
-        std::sort(keys.begin(), keys.end());
-        for (int i = 0; i < count; ++i)
-            items[i] = int32_t(keys[i] & 0xFFFFFFFFu);
-        return;
+        if (bits <= 64) {
+            struct TKey
+            {
+                uint64_t Key;
+                int32_t Record;
+            };
+            std::vector<TKey> keys(static_cast<size_t>(count));
+            for (int i = 0; i < count; ++i) {
+                const int32_t record = items[i];
+                uint64_t key = 0;
+                for (int c = 0; c < columnCount; ++c) {
+                    const int32_t rank = columns[c].Ranks[record];
+                    key = (widths[c] ? key << widths[c] : key) | uint64_t(descending[c] ? maxRank[c] - rank : rank);
+                }
+                keys[i] = {key, record};
+            }
+            std::sort(keys.begin(), keys.end(), [](const TKey& a, const TKey& b) {
+                return a.Key < b.Key || (a.Key == b.Key && a.Record < b.Record);
+            });
+            for (int i = 0; i < count; ++i)
+                items[i] = keys[i].Record;
+            return;
+        }
     }
 
     auto compare = [&](int32_t a, int32_t b) {

@@ -21,7 +21,7 @@ TPmTextCollator::TPmTextCollator() : FCollator(QLocale())
 
 int TPmTextCollator::Compare(const QString& a, const QString& b) const
 {
-    const int result = FFolding ? a.compare(b, Qt::CaseInsensitive) : FCollator.compare(a, b);
+    const int result = FFolding ? a.toCaseFolded().compare(b.toCaseFolded()) : FCollator.compare(a, b);
     return result < 0 ? -1 : (result > 0 ? 1 : 0);
 }
 
@@ -35,12 +35,15 @@ std::vector<int32_t> TPmTextCollator::Rank(const std::vector<QString>& texts) co
         return ranks;
 
     if (FFolding) {
-        std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
-            return texts[a].compare(texts[b], Qt::CaseInsensitive) < 0;
-        });
+        // Folded once per text, then compared as plain code units.
+        std::vector<QString> folded;
+        folded.reserve(count);
+        for (const QString& text : texts)
+            folded.push_back(text.toCaseFolded());
+        std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return folded[a] < folded[b]; });
         int32_t rank = 0;
         for (int i = 1; i < count; ++i) {
-            if (texts[order[i - 1]].compare(texts[order[i]], Qt::CaseInsensitive) != 0)
+            if (folded[order[i - 1]] != folded[order[i]])
                 ++rank;
             ranks[order[i]] = rank;
         }
@@ -95,14 +98,26 @@ TSortKind SortKind(const Variant& value)
     }
 }
 
-struct TNumberKey
+// A value and its record, sorted together so the sort reads memory in order.
+template <class T>
+struct TKeyed
 {
-    bool IsFloat;
-    union {
-        int64_t Integer;
-        double Float;
-    };
+    T Value;
+    int32_t Record;
 };
+
+// Ranks from 1 in the order of the sorted keys; equal values share a rank.
+template <class T>
+void AssignRanks(std::vector<TKeyed<T>>& keys, std::vector<int32_t>& ranks, int32_t first)
+{
+    std::sort(keys.begin(), keys.end(), [](const TKeyed<T>& a, const TKeyed<T>& b) { return a.Value < b.Value; });
+    int32_t rank = first;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (i > 0 && keys[i - 1].Value < keys[i].Value)
+            ++rank;
+        ranks[keys[i].Record] = rank;
+    }
+}
 
 } // namespace
 
@@ -132,48 +147,72 @@ bool TPmSortColumn::Rank(const TPmTextCollator& collator)
 bool TPmSortColumn::RankNumbers()
 {
     const int count = int(Values.size());
-    Ranks.assign(count, 0);
-    std::vector<TNumberKey> keys(count);
-    std::vector<int32_t> order;
-    order.reserve(count);
+    Ranks.assign(count, 0);  // nulls
+    bool floats = false, integers = false;
+    for (const Variant& value : Values) {
+        const TSortKind kind = SortKind(value);
+        floats = floats || kind == skFloat;
+        integers = integers || kind == skInteger;
+    }
+
+    if (floats && !integers) {
+        std::vector<TKeyed<double>> keys;
+        keys.reserve(count);
+        bool nan = false;
+        for (int i = 0; i < count; ++i) {
+            const Variant& value = Values[i];
+            if (value.IsNull())
+                continue;
+            const double number = value.AsDouble();
+            if (std::isnan(number)) {
+                Ranks[i] = 1;
+                nan = true;
+            } else {
+                keys.push_back({number, i});
+            }
+        }
+        AssignRanks(keys, Ranks, nan ? 2 : 1);
+        return true;
+    }
+
+    if (!floats) {
+        std::vector<TKeyed<int64_t>> keys;
+        keys.reserve(count);
+        for (int i = 0; i < count; ++i) {
+            const Variant& value = Values[i];
+            if (value.IsNull())
+                continue;
+            keys.push_back({value.VType() == varBoolean ? int64_t(value.AsBoolean()) : value.AsInt64(), i});
+        }
+        AssignRanks(keys, Ranks, 1);
+        return true;
+    }
+
+    // Floats, possibly mixed with integers: long double holds every 64-bit
+    // integer exactly where the platform has it. NaN orders below every number.
+    std::vector<TKeyed<long double>> keys;
+    keys.reserve(count);
+    bool nan = false;
     for (int i = 0; i < count; ++i) {
         const Variant& value = Values[i];
         switch (SortKind(value)) {
         case skInteger:
-            keys[i].IsFloat = false;
-            keys[i].Integer = value.VType() == varBoolean ? (value.AsBoolean() ? 1 : 0) : value.AsInt64();
-            order.push_back(i);
+            keys.push_back({(long double)(value.VType() == varBoolean ? int64_t(value.AsBoolean()) : value.AsInt64()), i});
             break;
-        case skFloat:
-            keys[i].IsFloat = true;
-            keys[i].Float = value.AsDouble();
-            order.push_back(i);
+        case skFloat: {
+            const double number = value.AsDouble();
+            if (std::isnan(number)) {
+                Ranks[i] = 1;
+                nan = true;
+            } else {
+                keys.push_back({(long double)number, i});
+            }
             break;
+        }
         default: break;
         }
     }
-
-    // NaN orders below every number so that the order stays strict.
-    auto less = [&keys](int32_t a, int32_t b) {
-        const TNumberKey& ka = keys[a];
-        const TNumberKey& kb = keys[b];
-        if (!ka.IsFloat && !kb.IsFloat)
-            return ka.Integer < kb.Integer;
-        const bool nanA = ka.IsFloat && std::isnan(ka.Float);
-        const bool nanB = kb.IsFloat && std::isnan(kb.Float);
-        if (nanA || nanB)
-            return nanA && !nanB;
-        const long double va = ka.IsFloat ? (long double)ka.Float : (long double)ka.Integer;
-        const long double vb = kb.IsFloat ? (long double)kb.Float : (long double)kb.Integer;
-        return va < vb;
-    };
-    std::sort(order.begin(), order.end(), less);
-    int32_t rank = 1;
-    for (size_t i = 0; i < order.size(); ++i) {
-        if (i > 0 && less(order[i - 1], order[i]))
-            ++rank;
-        Ranks[order[i]] = rank;
-    }
+    AssignRanks(keys, Ranks, nan ? 2 : 1);
     return true;
 }
 
