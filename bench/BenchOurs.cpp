@@ -3,7 +3,7 @@
 // ===== SLOTS FOR OURS ======================================================
 //   ours_pmdata  (sort, filter, locate, walk): TPmData over the row vector
 //   ours_pmdata  (load, save):                 packet file <-> TPmData over a vector;
-//                 wired, and pending while kPacketFilesReady is false
+//                 wired, and pending while a probe finds that SaveToFile writes nothing
 //   ours_pmtable (load, save, memory):         packet file <-> TPmTable; pending
 //                 slots until TPmTable is there
 // A pending slot returns a contestant whose text says what it will measure.
@@ -35,10 +35,27 @@ Contestant Pending(const char* key, const char* title, const char* why)
 }
 
 const char* const kNoPmTable = "waits for TPmTable";
-// TPmCustomData::LoadFromFile and SaveToFile are still empty: switch this on when
-// they read and write packet files.
-constexpr bool kPacketFilesReady = false;
 const char* const kNoPacketFiles = "waits for TPmCustomData::LoadFromFile and SaveToFile";
+
+// Whether the engine writes packet files yet: one row saved to a scratch file.
+bool PacketFilesReady(const QString& workDir)
+{
+    static const bool ready = [&workDir] {
+        const std::vector<Row> rows{RowSource(1).At(0)};
+        const QString probe = workDir + QStringLiteral("/probe.csv");
+        QFile::remove(probe);
+        try {
+            std::unique_ptr<PmData::TPmData> dataSet = MakeRowDataSet(rows);
+            dataSet->Open();
+            dataSet->SaveToFile(probe);
+        } catch (const std::exception&) {
+        }
+        const bool written = QFile(probe).size() > 0;
+        QFile::remove(probe);
+        return written;
+    }();
+    return ready;
+}
 
 Contestant Ours(const char* title)
 {
@@ -235,7 +252,7 @@ std::vector<Contestant> OursPacketLoad(Context& context)
                                          .toStdString());
         return LoadSums(state->Rows);
     };
-    if (!kPacketFilesReady)
+    if (!PacketFilesReady(context.WorkDir()))
         ours = Pending("ours_pmdata", "TPmData over a vector, LoadFromFile", kNoPacketFiles);
     return {ours, Pending("ours_pmtable", "TPmTable, LoadFromFile", kNoPmTable)};
 }
@@ -248,7 +265,7 @@ std::vector<Contestant> OursPacketSave(Context& context)
     ours.Prepare = [file] { QFile::remove(file); };
     ours.Run = [state, file] { state->DataSet->SaveToFile(file); };
     ours.Result = [file] { return PacketFileChecksum(file); };
-    if (!kPacketFilesReady)
+    if (!PacketFilesReady(context.WorkDir()))
         ours = Pending("ours_pmdata", "TPmData over a vector, SaveToFile", kNoPacketFiles);
     return {ours, Pending("ours_pmtable", "TPmTable, SaveToFile", kNoPmTable)};
 }
