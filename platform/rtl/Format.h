@@ -39,3 +39,13 @@ QString Format(const QString& format, std::initializer_list<Variant> args,
 QString Format(const QString& format, const std::vector<Variant>& args);
 QString Format(const QString& format, const std::vector<Variant>& args,
                const TFormatSettings& settings);
+
+// The formatted constructor of every exception class:
+//   throw CreateFmt<EDatabaseError>("Field '%s' not found", {name});
+// A format that does not match its arguments raises EConvertError instead.
+template <class E>
+    requires std::derived_from<E, Exception>
+E CreateFmt(const QString& format, std::initializer_list<Variant> args)
+{
+    return E(Format(format, args));
+}

@@ -1,4 +1,5 @@
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
 
 #include "tests/TestSupport.h"
 
@@ -12,4 +13,12 @@ TEST(ExceptionReporter, PassesErrorsButStaysSilentOnAbort)
     ReportException(EAbort(QStringLiteral("Operation aborted")));
     SetExceptionReporter(previous);
     EXPECT_EQ(seen, QStringList{QStringLiteral("Field 'X' not found")});
+}
+
+TEST(ExceptionReporter, FormattedConstructionChecksItsArguments)
+{
+    const EDatabaseError e = CreateFmt<EDatabaseError>(QStringLiteral("Field '%s' not found"), {QStringLiteral("Name")});
+    EXPECT_EQ(e.Message(), QStringLiteral("Field 'Name' not found"));
+    EXPECT_STREQ(e.ClassName(), "EDatabaseError");
+    EXPECT_THROW(CreateFmt<EDatabaseError>(QStringLiteral("%d rows"), {QStringLiteral("x")}), EConvertError);
 }
