@@ -322,7 +322,11 @@ void TPmCustomData::SetRecNo(int Value)
 
 int TPmCustomData::GetRecordIndex() const
 {
-    TRecordBuffer buffer = State() == dsCalcFields ? CalcBuffer() : ActiveBuffer();
+    // While a filter examines a record, that record is the one meant, as for
+    // its field values.
+    TRecordBuffer buffer = State() == dsCalcFields ? CalcBuffer()
+                           : State() == dsFilter   ? FFilterBuffer
+                                                   : ActiveBuffer();
     return buffer ? GetBufferRecordIndex(buffer) : -1;
 }
 

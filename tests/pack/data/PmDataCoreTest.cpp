@@ -334,6 +334,47 @@ TEST_F(PmDataCore, InternalCalcFieldNamesDefaultAndHideTheirFields)
     EXPECT_TRUE(F("Name")->Visible());
 }
 
+TEST_F(PmDataCore, MovingAFieldKeepsEachValueWithItsField)
+{
+    Data->Open();
+    Data->Next();
+    EXPECT_EQ(F("Name")->AsString(), QStringLiteral("two"));
+    F("Amount")->SetIndex(0);
+    EXPECT_EQ(Data->Fields()->Fields(0), F("Amount"));
+    EXPECT_EQ(F("Name")->AsString(), QStringLiteral("two"));
+    EXPECT_EQ(F("Amount")->AsFloat(), 2.5);
+    EXPECT_EQ(F("Id")->AsInteger(), 2);
+}
+
+TEST_F(PmDataCore, FindRecordWalksTheVisibleRecords)
+{
+    Data->OnFilterRecord = [this](TDataSet*, bool& Accept) { Accept = F("Id")->AsInteger() != 2; };
+    Data->SetFiltered(true);
+    Data->Open();
+    EXPECT_TRUE(Data->FindLast());
+    EXPECT_EQ(F("Id")->AsInteger(), 3);
+    EXPECT_TRUE(Data->FindPrior());
+    EXPECT_EQ(F("Id")->AsInteger(), 1);
+    EXPECT_FALSE(Data->FindPrior());
+    EXPECT_FALSE(Data->Found());
+    EXPECT_TRUE(Data->FindFirst());
+    EXPECT_TRUE(Data->Found());
+}
+
+TEST_F(PmDataCore, FilterHandlersSeeTheExaminedRecordsIndex)
+{
+    QList<int> seen;
+    Data->OnFilterRecord = [&](TDataSet*, bool& Accept) {
+        seen << Data->RecordIndex();
+        Accept = true;
+    };
+    Data->SetFiltered(true);
+    Data->Open();
+    Data->Last();
+    EXPECT_TRUE(seen.contains(2));
+    EXPECT_EQ(seen.last(), 2);
+}
+
 TEST_F(PmDataCore, CalculatedFieldsAreComputedForEachRecord)
 {
     TField* calc = Data->AddCalcField(QStringLiteral("Label"), ftString, 30);
