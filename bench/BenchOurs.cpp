@@ -66,18 +66,21 @@ Contestant Ours(const char* title)
     return contestant;
 }
 
-// A contestant whose setup fails still takes its place in the table, as failed.
-template <class Make>
-Contestant Guard(const char* title, Make make)
+// Sets up one of ours; a contestant whose setup fails still takes its place in
+// the table, as failed.
+template <class Setup>
+Contestant Guard(const char* title, Setup setup)
 {
+    Contestant ours = Ours(title);
     try {
-        return make();
+        setup(ours);
     } catch (const std::exception& e) {
         Contestant failed = Ours(title);
         const std::string message = e.what();
         failed.Run = [message] { throw std::runtime_error(message); };
         return failed;
     }
+    return ours;
 }
 
 // Every id from the first record to the last, in the dataset's order.
@@ -110,22 +113,20 @@ struct OpenRows
 
 Contestant OursSort(Context& context)
 {
-    return Guard("TPmData, IndexFieldNames \"Name;Amount DESC\"", [&context] {
+    return Guard("TPmData, IndexFieldNames \"Name;Amount DESC\"", [&context](Contestant& ours) {
         auto state = std::make_shared<OpenRows>(context.Rows());
-        Contestant ours = Ours("TPmData, IndexFieldNames \"Name;Amount DESC\"");
         ours.Prepare = [state] { state->DataSet->SetIndexFieldNames(QString()); };
         ours.Run = [state] {
             state->DataSet->SetIndexFieldNames(QStringLiteral("Name;Amount DESC"));
             state->Shown = state->Fields->Id->AsInteger();
         };
         ours.Result = [state] { return WalkIds(*state->DataSet, state->Fields->Id); };
-        return ours;
     });
 }
 
 Contestant OursFilter(Context& context)
 {
-    return Guard("TPmData, OnFilterRecord + Filtered, First..Eof", [&context] {
+    return Guard("TPmData, OnFilterRecord + Filtered, First..Eof", [&context](Contestant& ours) {
         auto state = std::make_shared<OpenRows>(context.Rows());
         auto ids = std::make_shared<Answer>();
         const double threshold = context.Source().FilterThreshold();
@@ -133,7 +134,6 @@ Contestant OursFilter(Context& context)
         state->DataSet->OnFilterRecord = [amount, threshold](TDataSet*, bool& accept) {
             accept = amount->AsFloat() < threshold;
         };
-        Contestant ours = Ours("TPmData, OnFilterRecord + Filtered, First..Eof");
         ours.Prepare = [state, ids] {
             state->DataSet->SetFiltered(false);
             ids->clear();
@@ -149,17 +149,15 @@ Contestant OursFilter(Context& context)
             }
         };
         ours.Result = [ids] { return *ids; };
-        return ours;
     });
 }
 
 Contestant OursLocate(Context& context)
 {
-    return Guard("TPmData, Locate loPartialKey + loCaseInsensitive", [&context] {
+    return Guard("TPmData, Locate loPartialKey + loCaseInsensitive", [&context](Contestant& ours) {
         auto state = std::make_shared<OpenRows>(context.Rows());
         auto found = std::make_shared<long long>(0);
         const Variant key(context.Source().LocateKey());
-        Contestant ours = Ours("TPmData, Locate loPartialKey + loCaseInsensitive");
         ours.Prepare = [state, found] {
             state->DataSet->First();
             *found = 0;
@@ -169,13 +167,12 @@ Contestant OursLocate(Context& context)
                 *found = state->Fields->Id->AsInteger();
         };
         ours.Result = [found] { return Answer{*found}; };
-        return ours;
     });
 }
 
 Contestant OursWalk(Context& context)
 {
-    return Guard("TPmData, MoveBy(40) with a 40-record buffer ring", [&context] {
+    return Guard("TPmData, MoveBy(40) with a 40-record buffer ring", [&context](Contestant& ours) {
         // A grid's view of the dataset: a data source and a link with a window of 40 rows.
         struct GridRows : OpenRows
         {
@@ -192,7 +189,6 @@ Contestant OursWalk(Context& context)
             RowChecksum Sum;
         };
         auto state = std::make_shared<GridRows>(context.Rows());
-        Contestant ours = Ours("TPmData, MoveBy(40) with a 40-record buffer ring");
         ours.Prepare = [state] {
             state->Sum = RowChecksum();
             state->DataSet->First();
@@ -217,57 +213,64 @@ Contestant OursWalk(Context& context)
             } while (dataSet.MoveBy(link.BufferCount()) != 0);
         };
         ours.Result = [state] { return state->Sum.Result(); };
-        return ours;
     });
 }
 
 std::vector<Contestant> OursPacketLoad(Context& context)
 {
-    struct LoadRows
-    {
-        std::vector<Row> Rows;
-        std::unique_ptr<PmData::TPmData> DataSet;
-    };
-    auto state = std::make_shared<LoadRows>();
-    state->DataSet = MakeStoringRowDataSet(state->Rows);
-    const QString file = context.PacketFile();
-    Contestant ours = Ours("TPmData over a vector, LoadFromFile");
-    ours.Prepare = [state] {
-        state->DataSet->Close();
-        state->Rows.clear();
-        state->Rows.shrink_to_fit();
-        state->DataSet->Open();
-    };
-    ours.Run = [state, file] { state->DataSet->LoadFromFile(file); };
-    ours.Result = [state, &context] {
-        RowChecksum loaded, written;
-        for (const Row& row : state->Rows)
-            loaded.Add(row);
-        for (const Row& row : context.Rows())
-            written.Add(row);
-        if (loaded.Result() != written.Result())
-            throw std::runtime_error(QStringLiteral("%1 rows loaded differ from the %2 rows written")
-                                         .arg(state->Rows.size())
-                                         .arg(context.Rows().size())
-                                         .toStdString());
-        return LoadSums(state->Rows);
-    };
+    const char* const title = "TPmData over a vector, LoadFromFile";
+    Contestant table = Pending("ours_pmtable", "TPmTable, LoadFromFile", kNoPmTable);
     if (!PacketFilesReady(context.WorkDir()))
-        ours = Pending("ours_pmdata", "TPmData over a vector, LoadFromFile", kNoPacketFiles);
-    return {ours, Pending("ours_pmtable", "TPmTable, LoadFromFile", kNoPmTable)};
+        return {Pending("ours_pmdata", title, kNoPacketFiles), table};
+    return {Guard(title,
+                  [&context](Contestant& ours) {
+                      struct LoadRows
+                      {
+                          std::vector<Row> Rows;
+                          std::unique_ptr<PmData::TPmData> DataSet;
+                      };
+                      auto state = std::make_shared<LoadRows>();
+                      state->DataSet = MakeStoringRowDataSet(state->Rows);
+                      const QString file = context.PacketFile();
+                      ours.Prepare = [state] {
+                          state->DataSet->Close();
+                          state->Rows.clear();
+                          state->Rows.shrink_to_fit();
+                          state->DataSet->Open();
+                      };
+                      ours.Run = [state, file] { state->DataSet->LoadFromFile(file); };
+                      ours.Result = [state, &context] {
+                          RowChecksum loaded, written;
+                          for (const Row& row : state->Rows)
+                              loaded.Add(row);
+                          for (const Row& row : context.Rows())
+                              written.Add(row);
+                          if (loaded.Result() != written.Result())
+                              throw std::runtime_error(QStringLiteral("%1 rows loaded differ from the %2 rows written")
+                                                           .arg(state->Rows.size())
+                                                           .arg(context.Rows().size())
+                                                           .toStdString());
+                          return LoadSums(state->Rows);
+                      };
+                  }),
+            table};
 }
 
 std::vector<Contestant> OursPacketSave(Context& context)
 {
-    auto state = std::make_shared<OpenRows>(context.Rows());
-    const QString file = context.WorkDir() + QStringLiteral("/pmdata-save.csv");
-    Contestant ours = Ours("TPmData over a vector, SaveToFile");
-    ours.Prepare = [file] { QFile::remove(file); };
-    ours.Run = [state, file] { state->DataSet->SaveToFile(file); };
-    ours.Result = [file] { return PacketFileChecksum(file); };
+    const char* const title = "TPmData over a vector, SaveToFile";
+    Contestant table = Pending("ours_pmtable", "TPmTable, SaveToFile", kNoPmTable);
     if (!PacketFilesReady(context.WorkDir()))
-        ours = Pending("ours_pmdata", "TPmData over a vector, SaveToFile", kNoPacketFiles);
-    return {ours, Pending("ours_pmtable", "TPmTable, SaveToFile", kNoPmTable)};
+        return {Pending("ours_pmdata", title, kNoPacketFiles), table};
+    return {Guard(title,
+                  [&context](Contestant& ours) {
+                      auto state = std::make_shared<OpenRows>(context.Rows());
+                      const QString file = context.WorkDir() + QStringLiteral("/pmdata-save.csv");
+                      ours.Prepare = [file] { QFile::remove(file); };
+                      ours.Run = [state, file] { state->DataSet->SaveToFile(file); };
+                      ours.Result = [file] { return PacketFileChecksum(file); };
+                  }),
+            table};
 }
 
 Contestant OursMemory(Context&, long long)
