@@ -1,7 +1,9 @@
 #include "pack/data/PmDataPacket.h"
 
+#include "pack/data/PmData.h"
 #include "pack/data/PmPacketText.h"
 #include "platform/rtl/Encoding.h"
+#include "platform/rtl/Filer.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Variant.h"
@@ -253,6 +255,42 @@ void TPmDataPacket::WriteStorage(TStream* Stream, bool Compress) const
     const qint32 Length = qToLittleEndian(qint32(Compress ? -Bytes.size() : Bytes.size()));
     Stream->WriteBuffer(&Length, 4);
     Stream->WriteBytes(Bytes);
+}
+
+void TPmDataPacket::DefineProperties(TFiler* Filer)
+{
+    const auto* Owner = DynamicAs<TPmCustomData>(FOwner);
+    const TPmDataStorage Storage = Owner ? Owner->DataStorage() : dsStrings;
+    const bool HasLines = Count() > 0;
+    // Both are read whatever the storage is now, so a component stored one
+    // way still loads after its storage was switched.
+    Filer->DefineProperty(
+        QStringLiteral("Strings"),
+        [this](TReader* Reader) {
+            BeginUpdate();
+            try {
+                Clear();
+                Reader->ReadListBegin();
+                while (!Reader->EndOfList())
+                    Add(Reader->ReadString());
+                Reader->ReadListEnd();
+            } catch (...) {
+                EndUpdate();
+                throw;
+            }
+            EndUpdate();
+        },
+        [this](TWriter* Writer) {
+            Writer->WriteListBegin();
+            for (int I = 0; I < Count(); ++I)
+                Writer->WriteString(Strings(I));
+            Writer->WriteListEnd();
+        },
+        HasLines && Storage == dsStrings);
+    Filer->DefineBinaryProperty(
+        QStringLiteral("Storage"), [this](TStream* Stream) { ReadStorage(Stream); },
+        [this, Storage](TStream* Stream) { WriteStorage(Stream, Storage == dsCompress); },
+        HasLines && Storage != dsStrings);
 }
 
 // ---- TPmDataAssign ----

@@ -9,6 +9,7 @@
 // (files, zip entries, "Storage"); reading honours any byte-order mark.
 
 #include "platform/rtl/Component.h"
+#include "platform/rtl/Reflection.h"
 #include "platform/rtl/StringList.h"
 
 #include <QChar>
@@ -41,6 +42,14 @@ class TPmDataFormat : public TPersistent
     Q_PROPERTY(QChar TimeSeparator READ TimeSeparator WRITE SetTimeSeparator)
     Q_PROPERTY(QString DateFormat READ DateFormat WRITE SetDateFormat)
     Q_PROPERTY(QString TimeFormat READ TimeFormat WRITE SetTimeFormat)
+    PM_DEFAULT(Delimiter, 44)
+    PM_DEFAULT(QuoteChar, 34)
+    PM_DEFAULT(HeaderRow, 1)
+    PM_STORED(DecimalSeparator, IsDecimalSeparatorStored)
+    PM_STORED(DateSeparator, IsDateSeparatorStored)
+    PM_STORED(TimeSeparator, IsTimeSeparatorStored)
+    PM_STORED(DateFormat, IsDateFormatStored)
+    PM_STORED(TimeFormat, IsTimeFormatStored)
 public:
     Q_INVOKABLE TPmDataFormat() = default;
     // Owner is the dataset whose format this is (for name paths).
@@ -81,11 +90,11 @@ public:
     bool FileNameStored() const { return FFileNameStored; }
     void SetFileNameStored(bool Value);
 
-    bool IsDecimalSeparatorStored() const { return !FDecimalSeparator.isNull() || FFileNameStored; }
-    bool IsDateSeparatorStored() const { return !FDateSeparator.isNull() || FFileNameStored; }
-    bool IsTimeSeparatorStored() const { return !FTimeSeparator.isNull() || FFileNameStored; }
-    bool IsDateFormatStored() const { return !FDateFormat.isEmpty() || FFileNameStored; }
-    bool IsTimeFormatStored() const { return !FTimeFormat.isEmpty() || FFileNameStored; }
+    Q_INVOKABLE bool IsDecimalSeparatorStored() const { return !FDecimalSeparator.isNull() || FFileNameStored; }
+    Q_INVOKABLE bool IsDateSeparatorStored() const { return !FDateSeparator.isNull() || FFileNameStored; }
+    Q_INVOKABLE bool IsTimeSeparatorStored() const { return !FTimeSeparator.isNull() || FFileNameStored; }
+    Q_INVOKABLE bool IsDateFormatStored() const { return !FDateFormat.isEmpty() || FFileNameStored; }
+    Q_INVOKABLE bool IsTimeFormatStored() const { return !FTimeFormat.isEmpty() || FFileNameStored; }
 
 private:
     TPersistent* FOwner = nullptr;
@@ -186,6 +195,10 @@ public:
     // Adds the text as a new Deflate entry, creating the archive when needed;
     // older entries of the same name remain.
     virtual void SaveToZipFile(const QString& ZipFileName, const QString& FileName) const;
+
+    // With the component, the packet is stored as its lines ("Strings") or,
+    // when the owning dataset's DataStorage says so, as the "Storage" bytes.
+    void DefineProperties(TFiler* Filer) override;
 
 protected:
     // Splits at line breaks outside quoted values (see PmPacketText.h).
