@@ -19,6 +19,7 @@
 
 #include "pack/data/PmData.h"
 #include "pack/data/PmListProviders.h"
+#include "platform/db/ObjectFields.h"
 #include "platform/rtl/Collection.h"
 #include "platform/rtl/Lists.h"
 
@@ -145,6 +146,7 @@ class TPmDataSet : public TPmCustomDataSet
 {
     Q_GADGET PM_OBJECT
     Q_PROPERTY(PmList::TPmCustomDataProvider* DataProvider READ DataProvider WRITE SetDataProvider)
+    Q_PROPERTY(TDataSetField* DataSetField READ DataSetField WRITE SetDataSetField)
     Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
     Q_PROPERTY(int DefaultWidth READ DefaultWidth WRITE SetDefaultWidth)
     Q_PROPERTY(QString FileName READ FileName WRITE SetFileName)
@@ -208,6 +210,7 @@ class TPmDataList : public TPmCustomDataList
 {
     Q_GADGET PM_OBJECT
     Q_PROPERTY(PmList::TPmCustomDataProvider* DataProvider READ DataProvider WRITE SetDataProvider)
+    Q_PROPERTY(TDataSetField* DataSetField READ DataSetField WRITE SetDataSetField)
     Q_PROPERTY(TComponent* ListComponent READ ListComponent WRITE SetListComponent)
     Q_PROPERTY(QString ListPropName READ ListPropName WRITE SetListPropName)
     Q_PROPERTY(QString ListClassName READ ListClassName)
@@ -275,6 +278,8 @@ protected:
 class TPmList : public TPmCustomList
 {
     Q_GADGET PM_OBJECT
+    Q_PROPERTY(PmList::TPmCustomDataProvider* DataProvider READ DataProvider)
+    Q_PROPERTY(TDataSetField* DataSetField READ DataSetField WRITE SetDataSetField)
     Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
     Q_PROPERTY(int DefaultWidth READ DefaultWidth WRITE SetDefaultWidth)
     Q_PROPERTY(QString FileName READ FileName WRITE SetFileName)
@@ -325,6 +330,7 @@ private:
 class TPmTable : public TPmCustomTable
 {
     Q_GADGET PM_OBJECT
+    Q_PROPERTY(PmList::TPmCustomDataProvider* DataProvider READ DataProvider)
     Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
     Q_PROPERTY(int DefaultWidth READ DefaultWidth WRITE SetDefaultWidth)
     Q_PROPERTY(QString FileName READ FileName WRITE SetFileName)
@@ -359,6 +365,8 @@ protected:
 class TPmCollection : public TPmCustomCollection
 {
     Q_GADGET PM_OBJECT
+    Q_PROPERTY(PmList::TPmCustomDataProvider* DataProvider READ DataProvider)
+    Q_PROPERTY(TDataSetField* DataSetField READ DataSetField WRITE SetDataSetField)
     Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
     Q_PROPERTY(int DefaultWidth READ DefaultWidth WRITE SetDefaultWidth)
     Q_PROPERTY(QString FileName READ FileName WRITE SetFileName)
