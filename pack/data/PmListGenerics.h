@@ -24,10 +24,10 @@ namespace PmList::Generics {
 
 namespace Detail {
 
-template <class T>
-QString GenericName(const char* Container)
+// "TArray<Unit::TItem>": the container of the item class.
+inline QString GenericName(const char* Container, TClass ItemClass)
 {
-    return QString::fromLatin1(Container) + u'<' + QualifiedClassNameOf(ClassOf<T>()) + u'>';
+    return QString::fromLatin1(Container) + u'<' + QualifiedClassNameOf(ItemClass) + u'>';
 }
 
 // Creates an item of ItemClass; a plain T is constructed directly.
@@ -53,12 +53,12 @@ public:
 
 protected:
     TClass GetDefaultItemClass() const override { return ClassOf<T>(); }
-    QString GetMinDataClass() const override { return Detail::GenericName<T>("TList"); }
+    QString GetMinDataClass() const override { return Detail::GenericName("TList", ItemClass()); }
     void CheckInstance(void* Value) const override
     {
         auto* object = static_cast<TObject*>(Value);
         if (!dynamic_cast<TListOf<T>*>(object) && !dynamic_cast<TObjectListOf<T>*>(object))
-            InvalidClassType(object->ClassName(), GetMinDataClass());
+            InvalidClassType(object->ClassName(), Detail::GenericName("TList", ClassOf<T>()));
     }
     TObject* CreateItem() const override
     {
@@ -79,7 +79,7 @@ public:
 
 protected:
     TClass GetDefaultItemClass() const override { return ClassOf<T>(); }
-    QString GetMinDataClass() const override { return Detail::GenericName<T>("TArray"); }
+    QString GetMinDataClass() const override { return Detail::GenericName("TArray", ItemClass()); }
     int ArrayCount() const override { return int(Array()->size()); }
     TObject* ArrayItem(int Index) const override
     {

@@ -417,9 +417,22 @@ TEST_F(PmListDataSetsTest, DestroyingTheProviderClosesTheDatasetFirst)
     dataSet->SetDataInstance(&people);
     int closedWithRows = -1;
     dataSet->BeforeClose = [&](TDataSet* DataSet) { closedWithRows = DataSet->RecordCount(); };
-    dataSet->Open();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("people.txt"));
+    dataSet->SetFileName(file);
+    QStringList reported;
+    const TExceptionReporter previous =
+        SetExceptionReporter([&](const Exception& e) { reported.append(e.Message()); });
+    dataSet->Open();  // no file yet
+    dataSet->Edit();
+    dataSet->FieldByName(QStringLiteral("Name"))->SetAsString(QStringLiteral("Anna"));
+    dataSet->Post();
     provider->Free();
+    SetExceptionReporter(previous);
     EXPECT_EQ(closedWithRows, 1);  // closed while the provider could still read
+    TStringList saved;
+    saved.LoadFromFile(file);
+    EXPECT_TRUE(saved.Text().contains(QStringLiteral("Anna"))) << saved.Text().toStdString();
     EXPECT_FALSE(dataSet->Active());
     EXPECT_EQ(dataSet->DataProvider(), nullptr);
     EXPECT_EQ(dataSet->DataInstance(), nullptr);
@@ -456,11 +469,14 @@ TEST_F(PmListDataSetsTest, LoadingIntoAContainerThatCannotInsertFailsBeforeClear
     AppendPerson(&source, QStringLiteral("Cy"), 20);
 
     EXPECT_FALSE(list.DataStored());
-    try {
-        list.LoadFromDataSet(&source);
-    } catch (const Exception&) {
-        // Refused: the expected outcome.
-    }
+    EXPECT_THROW(list.LoadFromDataSet(&source), EDatabaseError);
+    EXPECT_EQ(people.Count(), 2);
+    EXPECT_EQ(list.RecordCount(), 2);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("people.txt"));
+    source.SaveToFile(file);
+    EXPECT_THROW(list.LoadFromFile(file), EDatabaseError);
     EXPECT_EQ(people.Count(), 2);
     EXPECT_EQ(list.RecordCount(), 2);
 }
