@@ -47,6 +47,36 @@ TEST_F(PmDataCore, EachValueIsFetchedOncePerBufferFill)
     EXPECT_EQ(Fetches, 6);
 }
 
+TEST_F(PmDataCore, AWindowOfBuffersFetchesOnlyRecordsNewToIt)
+{
+    Add(4, "four");
+    Add(5, "five");
+    TDataSource source(nullptr);
+    source.SetDataSet(Data);
+    {
+        TWindowLink link(&source, 3);
+        Data->Open();
+        auto readWindow = [&] {
+            QStringList names;
+            const int active = link.ActiveRecord();
+            for (int row = 0; row < link.RecordCount(); ++row) {
+                link.SetActiveRecord(row);
+                names << F("Name")->AsString();
+            }
+            link.SetActiveRecord(active);
+            return names.join(u',');
+        };
+        EXPECT_EQ(readWindow(), QStringLiteral("one,two,three"));
+        EXPECT_EQ(readWindow(), QStringLiteral("one,two,three"));
+        EXPECT_EQ(Fetches, 3);
+        Data->MoveBy(3);
+        EXPECT_EQ(readWindow(), QStringLiteral("two,three,four"));
+        EXPECT_EQ(Fetches, 4);
+        Data->Close();
+    }
+    source.SetDataSet(nullptr);
+}
+
 TEST_F(PmDataCore, InsertedRecordsAreNeverFetched)
 {
     Data->Open();
