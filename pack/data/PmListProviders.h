@@ -22,7 +22,6 @@
 #include "platform/rtl/Component.h"
 #include "platform/rtl/Variant.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
