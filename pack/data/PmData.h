@@ -10,10 +10,9 @@
 // (OnFilterRecord, a running Locate, the master/detail restriction) and
 // nested datasets.
 //
-// Extension points for the text persistence (data packet, data format, data
-// assignment, files and zip archives) are declared here and defined, with
-// minimal defaults, in PmDataPersistence.cpp; that file is the one place the
-// packet implementation replaces.
+// The text persistence (data packet, data format, data assignment, files and
+// zip archives) is declared here and defined in PmDataPersist.cpp; blob
+// streams come from unit PmFields.
 
 #include "pack/data/PmDataPacket.h"
 #include "platform/db/DataLink.h"
@@ -169,12 +168,20 @@ public:
     // Orders two stored records by the sort fields (or OnCompareRecords).
     virtual int CompareRecords(int Index1, int Index2);
 
-    // ---- text persistence (see PmDataPersistence.cpp) ----
+    // ---- blobs (PmFields.cpp) ----
+    // A PmFields::TPmBlobStream over the value of Field (a TBlobField).
+    TStream* CreateBlobStream(TField* Field, TBlobStreamMode Mode) override;
+
+    // ---- text persistence (see PmDataPersist.cpp) ----
     TPmDataStorage DataStorage() const { return FDataStorage; }
     void SetDataStorage(TPmDataStorage Value) { FDataStorage = Value; }
     TPmDataAssign* DataAssign() const { return FDataAssign; }
     TPmDataFormat* DataFormat() const { return FDataFormat; }
     TPmDataPacket* DataPacket() const { return FDataPacket; }
+    // Storage rules of the published DataPacket and DataAssign: stored only
+    // when they hold lines.
+    Q_INVOKABLE bool IsDataPacketStored() const { return FDataPacket && FDataPacket->Count() > 0; }
+    Q_INVOKABLE bool IsDataAssignStored() const { return FDataAssign && FDataAssign->Count() > 0; }
     const QString& FileName() const { return FFileName; }
     virtual void SetFileName(const QString& Value);
     const QString& ZipFileName() const { return FZipFileName; }
@@ -310,7 +317,7 @@ protected:
     const TPmTextCollator& Collator();
     void ResetCollator();
 
-    // ---- text persistence extension points (PmDataPersistence.cpp) ----
+    // ---- text persistence (PmDataPersist.cpp) ----
     virtual TPmDataAssign* CreateDataAssign();
     virtual TPmDataFormat* CreateDataFormat();
     virtual TPmDataPacket* CreateDataPacket();

@@ -29,6 +29,13 @@ class TPmData : public TPmCustomData
     Q_PROPERTY(bool Sorted READ Sorted WRITE SetSorted)
     Q_PROPERTY(bool StoreDefs READ StoreDefs WRITE SetStoreDefs)
     Q_PROPERTY(QString ZipFileName READ ZipFileName WRITE SetZipFileName)
+    Q_PROPERTY(PmData::TPmDataStorage DataStorage READ DataStorage WRITE SetDataStorage)
+    Q_PROPERTY(PmData::TPmDataFormat* DataFormat READ DataFormat)
+    Q_PROPERTY(PmData::TPmDataAssign* DataAssign READ DataAssign)
+    Q_PROPERTY(PmData::TPmDataPacket* DataPacket READ DataPacket)
+    PM_DEFAULT(DataStorage, dsStrings)
+    PM_STORED(DataAssign, IsDataAssignStored)
+    PM_STORED(DataPacket, IsDataPacketStored)
 public:
     Q_INVOKABLE explicit TPmData(TComponent* AOwner = nullptr);
     ~TPmData() override;

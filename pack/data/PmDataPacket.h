@@ -19,11 +19,14 @@ class TStream;
 
 namespace PmData {
 
+Q_NAMESPACE
+
 // How the packet is stored with its component: the lines as the "Strings"
 // property, or the text as the "Storage" bytes (a 32-bit signed length n and
 // n bytes of text; for dsCompress the length is -n and the n bytes are the
 // text compressed as a zlib stream).
 enum TPmDataStorage { dsStrings, dsStorage, dsCompress };
+Q_ENUM_NS(TPmDataStorage)
 
 // Raised for "Storage" bytes that do not hold what their length promises.
 PM_DECLARE_EXCEPTION(EPmDataStorageError, EReadError)

@@ -239,3 +239,11 @@ TPmGraphicField::TPmGraphicField(TComponent* AOwner) : TPmBlobField(AOwner)
 }
 
 }  // namespace PmFields
+
+// The dataset's blob streams are this unit's.
+TStream* PmData::TPmCustomData::CreateBlobStream(TField* Field, TBlobStreamMode Mode)
+{
+    if (!Is<TBlobField>(Field))
+        RaiseInvalidCast();
+    return new PmFields::TPmBlobStream(static_cast<TBlobField*>(Field), Mode);
+}

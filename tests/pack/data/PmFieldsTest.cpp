@@ -181,6 +181,27 @@ TEST_F(BlobData, AStreamOnlyReadLeavesTheRecord)
     EXPECT_EQ(Stores, 0);
 }
 
+TEST_F(BlobData, TheDatasetHandsOutBlobStreams)
+{
+    Data->Edit();
+    {
+        std::unique_ptr<TStream> Stream(Data->CreateBlobStream(Blob("Memo"), bmWrite));
+        ASSERT_TRUE(dynamic_cast<TPmBlobStream*>(Stream.get()));
+        Stream->WriteBytes("through the dataset");
+    }
+    EXPECT_EQ(Blob("Memo")->AsString(), "through the dataset");
+    EXPECT_THROW(Data->CreateBlobStream(nullptr, bmRead), EInvalidCast);
+
+    QImage Image(4, 4, QImage::Format_ARGB32);
+    Image.fill(Qt::blue);
+    Picture->SaveImage(Image, "PNG");
+    Data->Post();
+    EXPECT_EQ(Picture->GraphicClass(), gfPNG);
+    QImage Loaded;
+    ASSERT_TRUE(Picture->LoadToImage(Loaded));
+    EXPECT_EQ(QColor(Loaded.pixel(2, 2)), QColor(Qt::blue));
+}
+
 TEST(PmFields, RecognisesPictureFormats)
 {
     struct Case { QByteArray Bytes; TPmGraphicFormat Format; };
