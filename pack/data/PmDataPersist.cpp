@@ -13,9 +13,10 @@
 #include "pack/data/PmPacketText.h"
 #include "platform/db/Field.h"
 
-#include <QFileInfo>
 #include <QCursor>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <algorithm>
 #include <functional>
 
 namespace PmData {
