@@ -353,6 +353,36 @@ TEST_F(PmDataPersist, OpenLoadsAndCloseSavesTheFile)
     EXPECT_TRUE(ReadAll(Name).startsWith("Id,Name\r\n1,"));
 }
 
+TEST_F(PmDataPersist, SavingWritesEveryRecordAndKeepsOrderAndFilter)
+{
+    TTable Table({{"Id", ftInteger}, {"Name", ftWideString, 40}});
+    Table.Rows = {{1, "c"}, {2, "a"}, {3, "b"}};
+    auto Data = Table.Make();
+    Data->Open();
+    Data->SetIndexFieldNames("Name");
+    Data->OnFilterRecord = [](TDataSet* DataSet, bool& Accept) {
+        Accept = DataSet->FieldByName("Id")->AsInteger() != 3;
+    };
+    Data->SetFiltered(true);
+    const QString Name = Dir.filePath("order.txt");
+    Data->SaveToFile(Name);
+    EXPECT_EQ(ReadAll(Name), QByteArray("Id,Name\r\n1,c\r\n2,a\r\n3,b\r\n"));  // stored order, unfiltered
+    Data->SaveToFile(Name, true);
+    EXPECT_EQ(ReadAll(Name), QByteArray("Id,Name\r\n2,a\r\n3,b\r\n1,c\r\n"));  // sorted, unfiltered
+    EXPECT_EQ(Data->IndexFieldNames(), "Name");
+    EXPECT_TRUE(Data->Filtered());
+    EXPECT_EQ(Data->FieldByName("Name")->AsString(), "a");
+
+    // Loading keeps them too.
+    WriteAll(Name, "Id,Name\r\n4,z\r\n5,y\r\n");
+    Data->LoadFromFile(Name, true);
+    EXPECT_EQ(Data->IndexFieldNames(), "Name");
+    EXPECT_TRUE(Data->Filtered());
+    EXPECT_EQ(Data->RecordCount(), 5);
+    Data->Last();
+    EXPECT_EQ(Data->FieldByName("Name")->AsString(), "z");
+}
+
 TEST_F(PmDataPersist, ZipEntriesOfTheSameNameTheNewestWins)
 {
     TTable Table({{"Id", ftInteger}, {"Name", ftWideString, 40}});
