@@ -405,9 +405,11 @@ TValueType TReader::ReadValue()
 
 TValueType TReader::NextValue()
 {
-    TValueType value = ReadValue();
+    // A peek, not a read: at the end of a property list the next byte may be
+    // the length of a property name, which is no value type, so it is not checked here.
+    const Byte b = ReadByte();
     FStream->Seek(-1, soCurrent);
-    return value;
+    return TValueType(b);
 }
 
 bool TReader::EndOfList()

@@ -439,21 +439,6 @@ TEST_F(PmDataPersist, PacketKeptWithTheComponentLoadsAtOpen)
 
 TEST_F(PmDataPersist, PacketStreamsWithItsComponentInEveryStorage)
 {
-    {
-        // Component streaming must read property names of any length back
-        // ("DataPacket.DecimalSeparator"); until it does, this test waits.
-        TTable Probe({{"Id", ftInteger}});
-        auto Data = Probe.Make();
-        TMemoryStream Stream;
-        WriteComponent(&Stream, Data.get());
-        Stream.SetPosition(0);
-        try {
-            ReadComponent(&Stream, Probe.Make().get());
-        } catch (const EReadError& E) {
-            GTEST_SKIP() << "component streaming cannot read this dataset back yet: "
-                         << E.Message().toStdString();
-        }
-    }
     TTable Table({{"Id", ftInteger}, {"Name", ftWideString, 40}});
     Table.Rows = {{1, "one"}, {2, "two\r\nlines"}};
     for (TPmDataStorage Storage : {dsStrings, dsStorage, dsCompress}) {
