@@ -2,15 +2,14 @@
 //
 // ===== SLOTS FOR OURS ======================================================
 //   ours_pmdata  (sort, filter, locate, walk): TPmData over the row vector
-//   ours_pmdata  (load, save):                 packet file <-> TPmData over a vector;
-//                 wired, and pending while a probe finds that SaveToFile writes nothing
-//   ours_pmtable (load, save, memory):         packet file <-> TPmTable; pending
-//                 slots until TPmTable is there
-// A pending slot returns a contestant whose text says what it will measure.
+//   ours_pmdata  (load, save):                 packet file <-> TPmData over a vector
+//   ours_pmtable (load, save, memory):         packet file <-> TPmTable (BenchOursTable.cpp)
+// Packet contestants stay pending while a probe finds that SaveToFile writes nothing.
 // ===========================================================================
 
 #include "bench/BenchOurs.h"
 #include "bench/BenchOursData.h"
+#include "bench/BenchOursTable.h"
 
 #include "pack/data/PmDataEvents.h"
 #include "platform/db/DataLink.h"
@@ -34,7 +33,6 @@ Contestant Pending(const char* key, const char* title, const char* why)
     return slot;
 }
 
-const char* const kNoPmTable = "waits for TPmTable";
 const char* const kNoPacketFiles = "waits for TPmCustomData::LoadFromFile and SaveToFile";
 
 // Whether the engine writes packet files yet: one row saved to a scratch file.
@@ -57,30 +55,9 @@ bool PacketFilesReady(const QString& workDir)
     return ready;
 }
 
-Contestant Ours(const char* title)
+Contestant Guard(const char* title, const std::function<void(Contestant&)>& setup)
 {
-    Contestant contestant;
-    contestant.Key = QStringLiteral("ours_pmdata");
-    contestant.Title = QString::fromLatin1(title);
-    contestant.Side = Kind::Ours;
-    return contestant;
-}
-
-// Sets up one of ours; a contestant whose setup fails still takes its place in
-// the table, as failed.
-template <class Setup>
-Contestant Guard(const char* title, Setup setup)
-{
-    Contestant ours = Ours(title);
-    try {
-        setup(ours);
-    } catch (const std::exception& e) {
-        Contestant failed = Ours(title);
-        const std::string message = e.what();
-        failed.Run = [message] { throw std::runtime_error(message); };
-        return failed;
-    }
-    return ours;
+    return GuardedOurs(QStringLiteral("ours_pmdata"), title, setup);
 }
 
 // Every id from the first record to the last, in the dataset's order.
@@ -110,6 +87,27 @@ struct OpenRows
 };
 
 } // namespace
+
+Contestant GuardedOurs(const QString& key, const char* title, const std::function<void(Contestant&)>& setup)
+{
+    auto ours = [&key, title] {
+        Contestant contestant;
+        contestant.Key = key;
+        contestant.Title = QString::fromLatin1(title);
+        contestant.Side = Kind::Ours;
+        return contestant;
+    };
+    Contestant contestant = ours();
+    try {
+        setup(contestant);
+    } catch (const std::exception& e) {
+        Contestant failed = ours();
+        const std::string message = e.what();
+        failed.Run = [message] { throw std::runtime_error(message); };
+        return failed;
+    }
+    return contestant;
+}
 
 Contestant OursSort(Context& context)
 {
@@ -219,9 +217,9 @@ Contestant OursWalk(Context& context)
 std::vector<Contestant> OursPacketLoad(Context& context)
 {
     const char* const title = "TPmData over a vector, LoadFromFile";
-    Contestant table = Pending("ours_pmtable", "TPmTable, LoadFromFile", kNoPmTable);
     if (!PacketFilesReady(context.WorkDir()))
-        return {Pending("ours_pmdata", title, kNoPacketFiles), table};
+        return {Pending("ours_pmdata", title, kNoPacketFiles),
+                Pending("ours_pmtable", "TPmTable, LoadFromFile", kNoPacketFiles)};
     return {Guard(title,
                   [&context](Contestant& ours) {
                       struct LoadRows
@@ -253,15 +251,15 @@ std::vector<Contestant> OursPacketLoad(Context& context)
                           return LoadSums(state->Rows);
                       };
                   }),
-            table};
+            OursTableLoad(context)};
 }
 
 std::vector<Contestant> OursPacketSave(Context& context)
 {
     const char* const title = "TPmData over a vector, SaveToFile";
-    Contestant table = Pending("ours_pmtable", "TPmTable, SaveToFile", kNoPmTable);
     if (!PacketFilesReady(context.WorkDir()))
-        return {Pending("ours_pmdata", title, kNoPacketFiles), table};
+        return {Pending("ours_pmdata", title, kNoPacketFiles),
+                Pending("ours_pmtable", "TPmTable, SaveToFile", kNoPacketFiles)};
     return {Guard(title,
                   [&context](Contestant& ours) {
                       auto state = std::make_shared<OpenRows>(context.Rows());
@@ -270,16 +268,18 @@ std::vector<Contestant> OursPacketSave(Context& context)
                       ours.Run = [state, file] { state->DataSet->SaveToFile(file); };
                       ours.Result = [file] { return PacketFileChecksum(file); };
                   }),
-            table};
+            OursTableSave(context)};
 }
 
-Contestant OursMemory(Context&, long long)
+Contestant OursMemory(Context& context, long long baselineKiB)
 {
-    return Pending("ours_pmtable", "TPmTable holding all rows", kNoPmTable);
+    return OursTableMemory(context, baselineKiB);
 }
 
-int RunOursMemoryChild(const QString&, int)
+int RunOursMemoryChild(const QString& kind, int count)
 {
+    if (kind == QLatin1String("pmtable"))
+        return RunTableMemoryChild(count);
     return -1;
 }
 

@@ -5,6 +5,7 @@
 
 #include "bench/BenchContext.h"
 
+#include <functional>
 #include <vector>
 
 namespace Bench {
@@ -27,5 +28,9 @@ Contestant OursMemory(Context& context, long long baselineKiB);
 
 // The child side of OursMemory; kinds it does not know return -1.
 int RunOursMemoryChild(const QString& kind, int count);
+
+// One of ours set up by setup; a contestant whose setup fails still takes its place
+// in the table, as failed.
+Contestant GuardedOurs(const QString& key, const char* title, const std::function<void(Contestant&)>& setup);
 
 } // namespace Bench

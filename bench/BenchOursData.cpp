@@ -25,11 +25,7 @@ std::unique_ptr<PmData::TPmData> MakeDataSet(const std::vector<Row>& rows)
     defs->Add(QStringLiteral("Quantity"), ftInteger);
     defs->Add(QStringLiteral("Code"), ftWideString, 10);
 
-    // Packets are written and read as the bench's files are: comma, point, ISO dates.
-    PmData::TPmDataFormat* format = dataSet->DataFormat();
-    format->SetDecimalSeparator(QLatin1Char('.'));
-    format->SetDateSeparator(QLatin1Char('-'));
-    format->SetDateFormat(QStringLiteral("yyyy/mm/dd"));
+    UseBenchPacketFormat(*dataSet);
 
     dataSet->OnCountRecords = [&rows](TDataSet*, int& count) { count = int(rows.size()); };
     dataSet->OnGetFieldData = [&rows](TDataSet*, int index, TField* field, Variant& data) {
@@ -45,7 +41,7 @@ std::unique_ptr<PmData::TPmData> MakeDataSet(const std::vector<Row>& rows)
             data = row.Amount;
             break;
         case DateNo:
-            data = TDate(double(row.Date.toJulianDay() - kDateTimeEpoch));
+            data = ToDateValue(row.Date);
             break;
         case QuantityNo:
             data = row.Quantity;
@@ -59,6 +55,24 @@ std::unique_ptr<PmData::TPmData> MakeDataSet(const std::vector<Row>& rows)
 }
 
 } // namespace
+
+void UseBenchPacketFormat(PmData::TPmCustomData& dataSet)
+{
+    PmData::TPmDataFormat* format = dataSet.DataFormat();
+    format->SetDecimalSeparator(QLatin1Char('.'));
+    format->SetDateSeparator(QLatin1Char('-'));
+    format->SetDateFormat(QStringLiteral("yyyy/mm/dd"));
+}
+
+TDate ToDateValue(const QDate& date)
+{
+    return TDate(double(date.toJulianDay() - kDateTimeEpoch));
+}
+
+QDate FromDateValue(TDateTime value)
+{
+    return QDate::fromJulianDay(kDateTimeEpoch + qint64(value.Value));
+}
 
 std::unique_ptr<PmData::TPmData> MakeRowDataSet(const std::vector<Row>& rows)
 {
@@ -82,7 +96,7 @@ std::unique_ptr<PmData::TPmData> MakeStoringRowDataSet(std::vector<Row>& rows)
             row.Amount = null ? 0 : data.AsDouble();
             break;
         case DateNo:
-            row.Date = null ? QDate() : QDate::fromJulianDay(kDateTimeEpoch + qint64(data.AsDateTime().Value));
+            row.Date = null ? QDate() : FromDateValue(data.AsDateTime());
             break;
         case QuantityNo:
             row.Quantity = null ? 0 : data.AsInteger();
@@ -109,7 +123,7 @@ RowFields::RowFields(TDataSet& dataSet)
 void RowFields::AddTo(RowChecksum& sum) const
 {
     sum.Add(Id->AsInteger(), Name->AsString(), Amount->AsFloat(),
-            QDate::fromJulianDay(kDateTimeEpoch + qint64(Date->AsDateTime().Value)), Quantity->AsInteger(),
+            FromDateValue(Date->AsDateTime()), Quantity->AsInteger(),
             Code->AsString());
 }
 

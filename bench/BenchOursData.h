@@ -3,6 +3,7 @@
 // definitions and the data events answered from the vector by stored index.
 
 #include "bench/BenchContext.h"
+#include "platform/rtl/DateTime.h"
 
 #include <memory>
 
@@ -10,10 +11,18 @@ class TDataSet;
 class TField;
 
 namespace PmData {
+class TPmCustomData;
 class TPmData;
 }
 
 namespace Bench {
+
+// Packets written and read as the bench's files are: comma, point, ISO dates.
+void UseBenchPacketFormat(PmData::TPmCustomData& dataSet);
+
+// Row dates as the platform's date values and back.
+TDate ToDateValue(const QDate& date);
+QDate FromDateValue(TDateTime value);
 
 // Reads only: OnCountRecords and OnGetFieldData.
 std::unique_ptr<PmData::TPmData> MakeRowDataSet(const std::vector<Row>& rows);
