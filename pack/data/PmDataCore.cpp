@@ -177,9 +177,11 @@ TGetResult TPmCustomData::InternalGetRecord(TRecordBuffer Buffer, TGetMode GetMo
         TPmRecordHeader* header = BufferHeader(Buffer);
         header->Position = position;
         header->Flag = uint8_t(bfCurrent);
+        // Unfetched slots are unassigned already; most fetches read few fields.
         Variant* values = BufferSlots(Buffer);
         for (int i = 0; i < header->SlotCount; ++i)
-            values[i].Clear();
+            if (!values[i].IsEmpty())
+                values[i].Clear();
         GetCalcFields(Buffer);
         return grOK;
     } catch (...) {

@@ -12,9 +12,35 @@ namespace PmData {
 
 namespace {
 
+// The variant kind a plain field type reads, or varEmpty when the type needs
+// more than a kind check (texts have a size, blobs and bytes their own forms).
+TVarType PlainNativeKind(TFieldType Type)
+{
+    switch (Type) {
+    case ftSmallint: return varSmallint;
+    case ftWord: return varWord;
+    case ftInteger:
+    case ftAutoInc: return varInteger;
+    case ftLargeint: return varInt64;
+    case ftBoolean: return varBoolean;
+    case ftFloat:
+    case ftCurrency:
+    case ftExtended: return varDouble;
+    case ftDate:
+    case ftTime:
+    case ftDateTime:
+    case ftTimeStamp: return varDate;
+    default: return varEmpty;
+    }
+}
+
 // The value in the form the field's type reads (see TDataSet::GetFieldData).
 Variant NativeValue(TField* Field, const Variant& Value)
 {
+    // Most sources hand values over in the field's own form already.
+    const TVarType plain = PlainNativeKind(Field->DataType());
+    if (plain != varEmpty && Value.VType() == plain)
+        return Value;
     switch (Field->DataType()) {
     case ftString:
     case ftFixedChar:
@@ -74,8 +100,15 @@ bool IsDataField(const TField* Field)
 
 Variant& TPmCustomData::FieldSlot(TRecordBuffer Buffer, TField* Field) const
 {
-    // A field outside the field list has no slot: never index one at -1.
-    const int index = FieldList()->IndexOfObject(Field);
+    // Every field of this dataset is in the field list, and the list marks
+    // itself out of date whenever fields come, go or move, so while it is up
+    // to date the position the list left on the field is the slot. Anything
+    // else is searched for; a field outside the list has no slot: never index
+    // one at -1.
+    TFieldList* list = FieldList();
+    int index = Field->FieldListIndex();
+    if (!list->Updated() || Field->DataSet() != this || index < 0)
+        index = list->IndexOfObject(Field);
     if (index < 0 || index >= BufferHeader(Buffer)->SlotCount)
         DatabaseErrorFmt(DbConsts::SFieldNotFound, Field->FullName(), this);
     return BufferSlots(Buffer)[index];

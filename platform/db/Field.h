@@ -91,6 +91,12 @@ public:
     int FieldNo() const { return FFieldNo; }
     TFieldKind FieldKind() const { return FFieldKind; }
     void SetFieldKind(TFieldKind Value);
+    // The field's position in its dataset's flat field list as of the list's
+    // last rebuild, so a dataset can find the field's value slot without a
+    // search. Only a hint: a field may have left the list since, so check
+    // the list's entry before trusting it.
+    int FieldListIndex() const { return FFieldListIndex; }
+    void SetFieldListIndex(int Value) { FFieldListIndex = Value; }
     bool Calculated() const { return FFieldKind == fkCalculated; }
     void SetCalculated(bool Value);
     bool Lookup() const { return FFieldKind == fkLookup; }
@@ -248,6 +254,7 @@ private:
     int FDisplayWidth = 0;
     int FSize = 0;
     int FFieldNo = 0;
+    int FFieldListIndex = -1;
     TFieldType FDataType = ftUnknown;
     TFieldKind FFieldKind = fkData;
     TAlignment FAlignment = taLeftJustify;

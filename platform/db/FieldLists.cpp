@@ -292,6 +292,9 @@ void TFieldList::UpdateList()
 {
     if (DataSet() && DataSet()->Fields())
         AddFields(this, DataSet()->Fields());
+    const int count = TStringList::GetCount();
+    for (int i = 0; i < count; ++i)
+        static_cast<TField*>(TStringList::GetObject(i))->SetFieldListIndex(i);
 }
 
 // ---- TFieldDefList ----

@@ -108,7 +108,7 @@ void Variant::Release() noexcept
     FData.I64 = 0;
 }
 
-void Variant::CopyFrom(const Variant& other)
+void Variant::CopyPayload(const Variant& other)
 {
     switch (SlotOf(other.FType)) {
     case TSlot::Text: new (&FData.Str) QString(other.FData.Str); break;
@@ -116,15 +116,9 @@ void Variant::CopyFrom(const Variant& other)
     case TSlot::Interface: new (&FData.Intf) TInterface(other.FData.Intf); break;
     case TSlot::Plain: FData.U64 = other.FData.U64; break;
     }
-    FType = other.FType;
 }
 
-Variant::Variant(const Variant& other) : FType(varEmpty)
-{
-    CopyFrom(other);
-}
-
-Variant::Variant(Variant&& other) noexcept : FType(other.FType)
+void Variant::MovePayload(Variant& other) noexcept
 {
     switch (SlotOf(other.FType)) {
     case TSlot::Text:
@@ -143,8 +137,6 @@ Variant::Variant(Variant&& other) noexcept : FType(other.FType)
         FData.U64 = other.FData.U64;
         break;
     }
-    other.FType = varEmpty;
-    other.FData.I64 = 0;
 }
 
 Variant& Variant::operator=(const Variant& other)
@@ -156,20 +148,17 @@ Variant& Variant::operator=(const Variant& other)
     return *this;
 }
 
-Variant& Variant::operator=(Variant&& other) noexcept
+void Variant::MoveAssignPayload(Variant& other) noexcept
 {
-    if (this != &other) {
-        // Same-kind text assignment reuses the string in place, the common
-        // case when record buffers are refilled.
-        if (FType == other.FType && SlotOf(FType) == TSlot::Text) {
-            FData.Str = std::move(other.FData.Str);
-            other.Release();
-            return *this;
-        }
-        Release();
-        new (this) Variant(std::move(other));
+    // Same-kind text assignment reuses the string in place, the common
+    // case when record buffers are refilled.
+    if (FType == other.FType && SlotOf(FType) == TSlot::Text) {
+        FData.Str = std::move(other.FData.Str);
+        other.Release();
+        return;
     }
-    return *this;
+    Release();
+    new (this) Variant(std::move(other));
 }
 
 void Variant::Swap(Variant& other) noexcept

@@ -133,11 +133,38 @@ public:
         requires(!std::derived_from<T, TObject>)
     Variant(T* value) = delete;
 
-    Variant(const Variant& other);
-    Variant(Variant&& other) noexcept;
+    // Plain kinds (numbers, dates, booleans, object references) are copied
+    // and moved inline: record buffers do this for every value they cache.
+    Variant(const Variant& other) : FType(other.FType)
+    {
+        if (OwnsPayload(FType))
+            CopyPayload(other);
+        else
+            FData.U64 = other.FData.U64;
+    }
+    Variant(Variant&& other) noexcept : FType(other.FType)
+    {
+        if (OwnsPayload(FType))
+            MovePayload(other);
+        else
+            FData.U64 = other.FData.U64;
+        other.FType = varEmpty;
+        other.FData.I64 = 0;
+    }
     Variant& operator=(const Variant& other);
-    Variant& operator=(Variant&& other) noexcept;
-    ~Variant() { if (FType >= varOleStr) Release(); }
+    Variant& operator=(Variant&& other) noexcept
+    {
+        if (!OwnsPayload(FType) && !OwnsPayload(other.FType)) {
+            FType = other.FType;
+            FData.U64 = other.FData.U64;
+            other.FType = varEmpty;
+            other.FData.I64 = 0;
+        } else if (this != &other) {
+            MoveAssignPayload(other);
+        }
+        return *this;
+    }
+    ~Variant() { if (OwnsPayload(FType)) Release(); }
 
     static Variant Null() { Variant v; v.FType = varNull; return v; }
     static Variant Unassigned() { return Variant(); }
@@ -157,10 +184,10 @@ public:
 
     // Conversions; see the header comment for the rules. AsString of null
     // follows NullStrictConvert; use VarToStr for "null is empty text".
-    int AsInteger() const;
+    int AsInteger() const { return FType == varInteger ? int(FData.I64) : ConvertToInteger(); }
     int64_t AsInt64() const;
     uint64_t AsUInt64() const;
-    double AsDouble() const;
+    double AsDouble() const { return FType == varDouble ? FData.D : ConvertToDouble(); }
     float AsSingle() const;
     Currency AsCurrency() const;
     TDateTime AsDateTime() const;
@@ -184,7 +211,13 @@ public:
     // The same-value test (VarSameValue).
     friend bool operator==(const Variant& a, const Variant& b);
 
-    void Clear() { *this = Variant(); }
+    void Clear() noexcept
+    {
+        if (OwnsPayload(FType))
+            Release();
+        FType = varEmpty;
+        FData.I64 = 0;
+    }
     void Swap(Variant& other) noexcept;
 
 private:
@@ -203,8 +236,20 @@ private:
         std::shared_ptr<TVarArrayData> Arr;
         TInterface Intf;
     };
+    // Whether the kind holds a string, a shared array or an interface, all of
+    // which need more than copying the bits.
+    static bool OwnsPayload(TVarType type) noexcept
+    {
+        return type == varOleStr || type == varUnknown || type == varString || type == varUString
+               || (type & varArray) != 0;
+    }
     void Release() noexcept;
-    void CopyFrom(const Variant& other);
+    int ConvertToInteger() const;
+    double ConvertToDouble() const;
+    // The payload halves of copying and moving; FType is already set.
+    void CopyPayload(const Variant& other);
+    void MovePayload(Variant& other) noexcept;
+    void MoveAssignPayload(Variant& other) noexcept;
     void DetachArray();
     static Variant MakeArray(std::shared_ptr<TVarArrayData> data);
 

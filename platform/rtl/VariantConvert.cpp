@@ -89,7 +89,7 @@ T Narrow(int64_t value, TVarType from, TVarType to)
 
 } // namespace
 
-int Variant::AsInteger() const
+int Variant::ConvertToInteger() const
 {
     return Narrow<int>(ToInt64(*this, varInteger), FType, varInteger);
 }
@@ -114,7 +114,7 @@ uint64_t Variant::AsUInt64() const
     return uint64_t(value);
 }
 
-double Variant::AsDouble() const
+double Variant::ConvertToDouble() const
 {
     switch (FType) {
     case varEmpty:
