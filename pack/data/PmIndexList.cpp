@@ -191,8 +191,6 @@ void TPmIndexList::SortByFields()
 
     int32_t* items = FList.data();
     if (ranked) {
-        // Ranks of all columns packed into one integer when they fit, the
-        // stored index breaking ties: a plain sort of 12-byte keys.
         std::vector<int32_t> maxRank(static_cast<size_t>(columnCount), 0);
         std::vector<int> widths(static_cast<size_t>(columnCount), 0);
         int bits = 0;
@@ -203,26 +201,19 @@ void TPmIndexList::SortByFields()
             bits += widths[c];
         }
         if (bits <= 64) {
-            struct TKey
-            {
-                uint64_t Key;
-                int32_t Record;
-            };
-            std::vector<TKey> keys(static_cast<size_t>(count));
-            for (int i = 0; i < count; ++i) {
-                const int32_t record = items[i];
-                uint64_t key = 0;
-                for (int c = 0; c < columnCount; ++c) {
-                    const int32_t rank = columns[c].Ranks[record];
-                    key = (widths[c] ? key << widths[c] : key) | uint64_t(descending[c] ? maxRank[c] - rank : rank);
-                }
-                keys[i] = {key, record};
+            // Ranks of all columns packed into one integer; a stable radix
+            // sort leaves equal keys in stored order.
+            std::vector<uint64_t> keys(static_cast<size_t>(count), 0);
+            for (int c = 0; c < columnCount; ++c) {
+                if (widths[c] == 0)
+                    continue;
+                const std::vector<int32_t>& ranks = columns[c].Ranks;
+                const int32_t top = maxRank[c];
+                const bool desc = descending[c];
+                for (int record = 0; record < count; ++record)
+                    keys[record] = keys[record] << widths[c] | uint64_t(desc ? top - ranks[record] : ranks[record]);
             }
-            std::sort(keys.begin(), keys.end(), [](const TKey& a, const TKey& b) {
-                return a.Key < b.Key || (a.Key == b.Key && a.Record < b.Record);
-            });
-            for (int i = 0; i < count; ++i)
-                items[i] = keys[i].Record;
+            PmSortRecordsByKey(keys, bits, items);
             return;
         }
     }

@@ -1,14 +1,230 @@
 #include "pack/data/PmSortKeys.h"
 
 #include <QCollatorSortKey>
-#include <QHash>
 #include <QLocale>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 
 namespace PmData {
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Hashing texts
+
+inline uint64_t Avalanche(uint64_t x)
+{
+    x ^= x >> 32;
+    x *= 0xD6E8FEB86659FD93ull;
+    x ^= x >> 32;
+    x *= 0xD6E8FEB86659FD93ull;
+    x ^= x >> 32;
+    return x;
+}
+
+inline uint64_t MixWord(uint64_t h, uint64_t word)
+{
+    h = (h ^ word) * 0x9FB21C651E98DF25ull;
+    return h ^ (h >> 28);
+}
+
+uint64_t HashText(QStringView text)
+{
+    const char16_t* p = text.utf16();
+    qsizetype n = text.size();
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ uint64_t(n);
+    for (; n >= 4; n -= 4, p += 4) {
+        uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        h = MixWord(h, word);
+    }
+    uint64_t tail = 0;
+    for (int shift = 0; n > 0; --n, shift += 16)
+        tail |= uint64_t(*p++) << shift;
+    return Avalanche(MixWord(h, tail));
+}
+
+// Simple case folding of one UTF-16 unit; surrogates stay as they are. It
+// only groups texts that may well compare equal: the collator decides.
+inline char16_t FoldUnit(char16_t c)
+{
+    if (c < 0x80)
+        return char16_t(unsigned(c - u'A') < 26u ? c | 0x20 : c);
+    const char32_t folded = QChar::toCaseFolded(char32_t(c));
+    return folded <= 0xFFFF ? char16_t(folded) : c;
+}
+
+// FoldUnit on four units read as one word, ASCII ones four at a time.
+inline uint64_t FoldWord(uint64_t word)
+{
+    constexpr uint64_t kLanes = 0x0001000100010001ull;
+    if ((word & (0xFF80 * kLanes)) == 0) {
+        // Per lane: 0x80 set from 'A' up, and from past 'Z' up; no lane carries.
+        const uint64_t fromA = word + (0x80 - 'A') * kLanes;
+        const uint64_t pastZ = word + (0x80 - 'Z' - 1) * kLanes;
+        return word | ((fromA & ~pastZ & 0x80 * kLanes) >> 2);
+    }
+    uint64_t folded = 0;
+    for (int shift = 0; shift < 64; shift += 16)
+        folded |= uint64_t(FoldUnit(char16_t(word >> shift))) << shift;
+    return folded;
+}
+
+uint64_t HashFolded(QStringView text)
+{
+    const char16_t* p = text.utf16();
+    qsizetype n = text.size();
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ uint64_t(n);
+    for (; n >= 4; n -= 4, p += 4) {
+        uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        h = MixWord(h, FoldWord(word));
+    }
+    uint64_t tail = 0;
+    for (int shift = 0; n > 0; --n, shift += 16)
+        tail |= uint64_t(FoldUnit(*p++)) << shift;
+    return Avalanche(MixWord(h, tail));
+}
+
+bool EqualFolded(QStringView a, QStringView b)
+{
+    qsizetype n = a.size();
+    if (n != b.size())
+        return false;
+    const char16_t* p = a.utf16();
+    const char16_t* q = b.utf16();
+    for (; n >= 4; n -= 4, p += 4, q += 4) {
+        uint64_t x, y;
+        std::memcpy(&x, p, sizeof x);
+        std::memcpy(&y, q, sizeof y);
+        if (x != y && FoldWord(x) != FoldWord(y))
+            return false;
+    }
+    for (; n > 0; --n, ++p, ++q)
+        if (*p != *q && FoldUnit(*p) != FoldUnit(*q))
+            return false;
+    return true;
+}
+
+bool IsAscii(QStringView text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+// Open addressing from 64-bit hashes to the ids 0, 1, 2... in the order they
+// were added. The caller keeps what an id stands for and answers equality;
+// the table keeps each id's hash so that it grows without hashing again.
+class TIdTable
+{
+public:
+    TIdTable() : FSlots(1024, TSlot{0, -1}), FMask(1023) {}
+
+    int32_t Count() const { return int32_t(FHashes.size()); }
+
+    // The id of an equal entry, or a new id (== Count() before the call).
+    template <class Equal>
+    int32_t FindOrAdd(uint64_t hash, Equal&& equal)
+    {
+        const uint32_t tag = uint32_t(hash >> 32);
+        size_t i = size_t(hash) & FMask;
+        for (; FSlots[i].Id >= 0; i = (i + 1) & FMask)
+            if (FSlots[i].Tag == tag && equal(FSlots[i].Id))
+                return FSlots[i].Id;
+        const int32_t id = Count();
+        FSlots[i] = {tag, id};
+        FHashes.push_back(hash);
+        if (FHashes.size() * 2 > FSlots.size())
+            Grow();
+        return id;
+    }
+
+private:
+    struct TSlot
+    {
+        uint32_t Tag;
+        int32_t Id;
+    };
+
+    void Grow()
+    {
+        std::vector<TSlot> grown(FSlots.size() * 2, TSlot{0, -1});
+        FMask = grown.size() - 1;
+        for (int32_t id = 0; id < Count(); ++id) {
+            size_t i = size_t(FHashes[size_t(id)]) & FMask;
+            while (grown[i].Id >= 0)
+                i = (i + 1) & FMask;
+            grown[i] = {uint32_t(FHashes[size_t(id)] >> 32), id};
+        }
+        FSlots.swap(grown);
+    }
+
+    std::vector<TSlot> FSlots;
+    std::vector<uint64_t> FHashes;
+    size_t FMask;
+};
+
+// ---------------------------------------------------------------------------
+// Radix sort
+
+// Stable LSD radix sort of items on the bits [shift, shift + bits) of their
+// keys, 11 bits a pass; a pass whose digit is the same in every key is
+// skipped, so a narrow range of keys costs few passes.
+template <class T, class KeyOf>
+void RadixSort(std::vector<T>& items, int shift, int bits, KeyOf keyOf)
+{
+    constexpr int kDigitBits = 11;
+    constexpr size_t kBuckets = size_t(1) << kDigitBits;
+    const size_t count = items.size();
+    if (bits <= 0 || count < 2)
+        return;
+    const uint64_t mask = bits >= 64 ? ~uint64_t(0) : (uint64_t(1) << bits) - 1;
+    auto digitKey = [&](const T& item) { return (keyOf(item) >> shift) & mask; };
+    if (count < 256) {
+        std::stable_sort(items.begin(), items.end(),
+                         [&](const T& a, const T& b) { return digitKey(a) < digitKey(b); });
+        return;
+    }
+
+    const int passes = (bits + kDigitBits - 1) / kDigitBits;
+    std::vector<uint32_t> counts(size_t(passes) * kBuckets, 0);
+    for (const T& item : items) {
+        const uint64_t key = digitKey(item);
+        for (int p = 0; p < passes; ++p)
+            ++counts[size_t(p) * kBuckets + ((key >> (p * kDigitBits)) & (kBuckets - 1))];
+    }
+
+    std::vector<T> buffer(count);
+    T* from = items.data();
+    T* to = buffer.data();
+    for (int p = 0; p < passes; ++p) {
+        uint32_t* bucket = counts.data() + size_t(p) * kBuckets;
+        const int digitShift = p * kDigitBits;
+        if (bucket[(digitKey(from[0]) >> digitShift) & (kBuckets - 1)] == count)
+            continue;
+        uint32_t offset = 0;
+        for (size_t b = 0; b < kBuckets; ++b) {
+            const uint32_t n = bucket[b];
+            bucket[b] = offset;
+            offset += n;
+        }
+        for (size_t i = 0; i < count; ++i) {
+            const T& item = from[i];
+            to[bucket[(digitKey(item) >> digitShift) & (kBuckets - 1)]++] = item;
+        }
+        std::swap(from, to);
+    }
+    if (from != items.data())
+        std::copy(from, from + count, items.data());
+}
+
+} // namespace
 
 // ---------------------------------------------------------------------------
 // TPmTextCollator
@@ -25,45 +241,103 @@ int TPmTextCollator::Compare(const QString& a, const QString& b) const
     return result < 0 ? -1 : (result > 0 ? 1 : 0);
 }
 
-std::vector<int32_t> TPmTextCollator::Rank(const std::vector<QString>& texts) const
+std::vector<int32_t> TPmTextCollator::Rank(const std::vector<QStringView>& texts) const
 {
     const int count = int(texts.size());
-    std::vector<int32_t> order(count);
-    std::iota(order.begin(), order.end(), 0);
-    std::vector<int32_t> ranks(count, 0);
+    std::vector<int32_t> ranks(static_cast<size_t>(count), 0);
     if (count == 0)
         return ranks;
 
-    if (FFolding) {
-        // Folded once per text, then compared as plain code units.
-        std::vector<QString> folded;
-        folded.reserve(count);
-        for (const QString& text : texts)
-            folded.push_back(text.toCaseFolded());
-        std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return folded[a] < folded[b]; });
-        int32_t rank = 0;
-        for (int i = 1; i < count; ++i) {
-            if (folded[order[i - 1]] != folded[order[i]])
-                ++rank;
-            ranks[order[i]] = rank;
+    // Texts are gathered into units, texts known to compare equal, and only
+    // one sort key is made per unit: a key costs about three comparisons.
+    // Texts that differ in letter case alone usually compare equal, so a
+    // text is compared with the units of its case-folded form first; the
+    // collator decides, since some locales tell such texts apart (Danish
+    // "aa" and "aA", Turkish "I" and "i"). Units whose keys are equal share
+    // a rank all the same.
+    struct TUnit
+    {
+        QStringView Text;
+        int32_t Next;  // the next unit of the same folded form, or -1
+    };
+    constexpr int kMaxTries = 8;  // units of one folded form compared with a text
+    std::vector<TUnit> units;
+    std::vector<QCollatorSortKey> keys;
+    std::vector<QString> folded;  // the folding path's keys
+    std::vector<int32_t> unitOf(static_cast<size_t>(count));
+    std::vector<int32_t> firstUnit;  // per folded form
+    TIdTable forms;
+
+    for (int i = 0; i < count; ++i) {
+        const QStringView text = texts[size_t(i)];
+        const int32_t form = forms.FindOrAdd(HashFolded(text), [&](int32_t known) {
+            return EqualFolded(units[size_t(firstUnit[size_t(known)])].Text, text);
+        });
+        const bool newForm = form == int32_t(firstUnit.size());
+        int32_t unit = -1;
+        QString textFolded;
+        if (!newForm) {
+            int tries = 0;
+            for (int32_t u = firstUnit[size_t(form)]; u >= 0 && tries < kMaxTries; u = units[size_t(u)].Next, ++tries) {
+                const QStringView unitText = units[size_t(u)].Text;
+                bool same;
+                if (!FFolding) {
+                    same = FCollator.compare(unitText, text) == 0;
+                } else if (IsAscii(unitText) && IsAscii(text)) {
+                    same = true;  // ASCII letters fold to lower case alone
+                } else {
+                    if (textFolded.isNull())
+                        textFolded = text.toString().toCaseFolded();
+                    same = textFolded == folded[size_t(u)];
+                }
+                if (same) {
+                    unit = u;
+                    break;
+                }
+            }
         }
-        return ranks;
+        if (unit < 0) {
+            unit = int32_t(units.size());
+            units.push_back({text, -1});
+            if (newForm) {
+                firstUnit.push_back(unit);
+            } else {
+                TUnit& first = units[size_t(firstUnit[size_t(form)])];
+                units.back().Next = first.Next;
+                first.Next = unit;
+            }
+            if (FFolding)
+                folded.push_back(textFolded.isNull() ? text.toString().toCaseFolded() : std::move(textFolded));
+            else
+                keys.push_back(FCollator.sortKey(QString::fromRawData(text.data(), text.size())));
+        }
+        unitOf[size_t(i)] = unit;
     }
 
-    // One collation key per distinct text: comparing keys is a byte
-    // comparison, far cheaper than collating the texts at every step.
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(count);
-    for (const QString& text : texts)
-        keys.push_back(FCollator.sortKey(text));
-    std::sort(order.begin(), order.end(),
-              [&](int32_t a, int32_t b) { return keys[a].compare(keys[b]) < 0; });
-    int32_t rank = 0;
-    for (int i = 1; i < count; ++i) {
-        if (keys[order[i - 1]].compare(keys[order[i]]) != 0)
-            ++rank;
-        ranks[order[i]] = rank;
+    const int unitCount = int(units.size());
+    std::vector<int32_t> order(static_cast<size_t>(unitCount));
+    std::iota(order.begin(), order.end(), 0);
+    std::vector<int32_t> unitRanks(static_cast<size_t>(unitCount), 0);
+    auto assign = [&](auto differ) {
+        int32_t rank = 0;
+        for (int i = 1; i < unitCount; ++i) {
+            if (differ(order[size_t(i - 1)], order[size_t(i)]))
+                ++rank;
+            unitRanks[size_t(order[size_t(i)])] = rank;
+        }
+    };
+    if (FFolding) {
+        // Folded once per unit, then compared as plain code units.
+        std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return folded[size_t(a)] < folded[size_t(b)]; });
+        assign([&](int32_t a, int32_t b) { return folded[size_t(a)] != folded[size_t(b)]; });
+    } else {
+        // Comparing keys is a byte comparison, far cheaper than collating.
+        std::sort(order.begin(), order.end(),
+                  [&](int32_t a, int32_t b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
+        assign([&](int32_t a, int32_t b) { return keys[size_t(a)].compare(keys[size_t(b)]) != 0; });
     }
+    for (int i = 0; i < count; ++i)
+        ranks[size_t(i)] = unitRanks[size_t(unitOf[size_t(i)])];
     return ranks;
 }
 
@@ -106,24 +380,65 @@ struct TKeyed
     int32_t Record;
 };
 
-// Ranks from 1 in the order of the sorted keys; equal values share a rank.
+// Ranks from first in the order of the sorted keys; equal values share a rank.
 template <class T>
-void AssignRanks(std::vector<TKeyed<T>>& keys, std::vector<int32_t>& ranks, int32_t first)
+void AssignSortedRanks(const std::vector<TKeyed<T>>& keys, std::vector<int32_t>& ranks, int32_t first)
 {
-    std::sort(keys.begin(), keys.end(), [](const TKeyed<T>& a, const TKeyed<T>& b) { return a.Value < b.Value; });
     int32_t rank = first;
     for (size_t i = 0; i < keys.size(); ++i) {
         if (i > 0 && keys[i - 1].Value < keys[i].Value)
             ++rank;
-        ranks[keys[i].Record] = rank;
+        ranks[size_t(keys[i].Record)] = rank;
     }
+}
+
+template <class T>
+void AssignRanks(std::vector<TKeyed<T>>& keys, std::vector<int32_t>& ranks, int32_t first)
+{
+    std::sort(keys.begin(), keys.end(), [](const TKeyed<T>& a, const TKeyed<T>& b) { return a.Value < b.Value; });
+    AssignSortedRanks(keys, ranks, first);
+}
+
+// Unsigned keys rank by a radix sort on the bits in which they differ.
+void AssignRanks(std::vector<TKeyed<uint64_t>>& keys, std::vector<int32_t>& ranks, int32_t first)
+{
+    if (keys.empty())
+        return;
+    uint64_t low = ~uint64_t(0), high = 0;
+    for (const TKeyed<uint64_t>& key : keys) {
+        low = std::min(low, key.Value);
+        high = std::max(high, key.Value);
+    }
+    for (TKeyed<uint64_t>& key : keys)
+        key.Value -= low;
+    RadixSort(keys, 0, std::bit_width(high - low), [](const TKeyed<uint64_t>& key) { return key.Value; });
+    AssignSortedRanks(keys, ranks, first);
+}
+
+// Unsigned images that order as the numbers do.
+inline uint64_t OrderedBits(int64_t value)
+{
+    return uint64_t(value) ^ (uint64_t(1) << 63);
+}
+
+inline uint64_t OrderedBits(double value)
+{
+    if (value == 0)
+        value = 0;  // -0 equals 0
+    const uint64_t bits = std::bit_cast<uint64_t>(value);
+    return bits & (uint64_t(1) << 63) ? ~bits : bits | (uint64_t(1) << 63);
+}
+
+inline int64_t IntegerValue(const Variant& value)
+{
+    return value.VType() == varBoolean ? int64_t(value.AsBoolean()) : value.AsInt64();
 }
 
 } // namespace
 
 void TPmSortColumn::Reset(int count)
 {
-    Values.assign(std::max(count, 0), Variant::Null());
+    Values.assign(size_t(std::max(count, 0)), Variant::Null());
     Ranks.clear();
 }
 
@@ -147,7 +462,7 @@ bool TPmSortColumn::Rank(const TPmTextCollator& collator)
 bool TPmSortColumn::RankNumbers()
 {
     const int count = int(Values.size());
-    Ranks.assign(count, 0);  // nulls
+    Ranks.assign(size_t(count), 0);  // nulls
     bool floats = false, integers = false;
     for (const Variant& value : Values) {
         const TSortKind kind = SortKind(value);
@@ -156,19 +471,19 @@ bool TPmSortColumn::RankNumbers()
     }
 
     if (floats && !integers) {
-        std::vector<TKeyed<double>> keys;
-        keys.reserve(count);
+        std::vector<TKeyed<uint64_t>> keys;
+        keys.reserve(size_t(count));
         bool nan = false;
         for (int i = 0; i < count; ++i) {
-            const Variant& value = Values[i];
+            const Variant& value = Values[size_t(i)];
             if (value.IsNull())
                 continue;
             const double number = value.AsDouble();
             if (std::isnan(number)) {
-                Ranks[i] = 1;
+                Ranks[size_t(i)] = 1;
                 nan = true;
             } else {
-                keys.push_back({number, i});
+                keys.push_back({OrderedBits(number), i});
             }
         }
         AssignRanks(keys, Ranks, nan ? 2 : 1);
@@ -176,33 +491,32 @@ bool TPmSortColumn::RankNumbers()
     }
 
     if (!floats) {
-        std::vector<TKeyed<int64_t>> keys;
-        keys.reserve(count);
+        std::vector<TKeyed<uint64_t>> keys;
+        keys.reserve(size_t(count));
         for (int i = 0; i < count; ++i) {
-            const Variant& value = Values[i];
-            if (value.IsNull())
-                continue;
-            keys.push_back({value.VType() == varBoolean ? int64_t(value.AsBoolean()) : value.AsInt64(), i});
+            const Variant& value = Values[size_t(i)];
+            if (!value.IsNull())
+                keys.push_back({OrderedBits(IntegerValue(value)), i});
         }
         AssignRanks(keys, Ranks, 1);
         return true;
     }
 
-    // Floats, possibly mixed with integers: long double holds every 64-bit
-    // integer exactly where the platform has it. NaN orders below every number.
+    // Floats mixed with integers: long double holds every 64-bit integer
+    // exactly where the platform has it. NaN orders below every number.
     std::vector<TKeyed<long double>> keys;
-    keys.reserve(count);
+    keys.reserve(size_t(count));
     bool nan = false;
     for (int i = 0; i < count; ++i) {
-        const Variant& value = Values[i];
+        const Variant& value = Values[size_t(i)];
         switch (SortKind(value)) {
         case skInteger:
-            keys.push_back({(long double)(value.VType() == varBoolean ? int64_t(value.AsBoolean()) : value.AsInt64()), i});
+            keys.push_back({(long double)IntegerValue(value), i});
             break;
         case skFloat: {
             const double number = value.AsDouble();
             if (std::isnan(number)) {
-                Ranks[i] = 1;
+                Ranks[size_t(i)] = 1;
                 nan = true;
             } else {
                 keys.push_back({(long double)number, i});
@@ -218,26 +532,53 @@ bool TPmSortColumn::RankNumbers()
 
 bool TPmSortColumn::RankTexts(const TPmTextCollator& collator)
 {
-    // Collate each distinct text once; a null text orders as the empty text.
+    // Each distinct text is ranked once; a null text orders as the empty text.
+    // The views point into Values, which outlive the ranking.
     const int count = int(Values.size());
-    std::vector<int32_t> ids(count);
-    std::vector<QString> texts;
-    QHash<QString, int32_t> index;
-    static const QString empty;
+    std::vector<int32_t> ids(static_cast<size_t>(count));
+    std::vector<QStringView> texts;
+    TIdTable table;
     for (int i = 0; i < count; ++i) {
-        const QString& text = Values[i].IsNull() ? empty : Values[i].StringRef();
-        auto it = index.constFind(text);
-        if (it == index.constEnd()) {
-            it = index.insert(text, int32_t(texts.size()));
+        const Variant& value = Values[size_t(i)];
+        const QStringView text = value.IsNull() ? QStringView() : QStringView(value.StringRef());
+        const int32_t id = table.FindOrAdd(HashText(text), [&](int32_t known) { return texts[size_t(known)] == text; });
+        if (id == int32_t(texts.size()))
             texts.push_back(text);
-        }
-        ids[i] = it.value();
+        ids[size_t(i)] = id;
     }
     const std::vector<int32_t> textRanks = collator.Rank(texts);
-    Ranks.resize(count);
+    Ranks.resize(size_t(count));
     for (int i = 0; i < count; ++i)
-        Ranks[i] = textRanks[ids[i]];
+        Ranks[size_t(i)] = textRanks[size_t(ids[size_t(i)])];
     return true;
+}
+
+// ---------------------------------------------------------------------------
+// Sorting record numbers
+
+void PmSortRecordsByKey(const std::vector<uint64_t>& keys, int keyBits, int32_t* items)
+{
+    const int count = int(keys.size());
+    if (count == 0)
+        return;
+    const int recordBits = std::bit_width(uint32_t(count - 1));
+    if (keyBits + recordBits <= 64) {
+        // The record in the low bits: one 8-byte word a record.
+        std::vector<uint64_t> packed(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i)
+            packed[size_t(i)] = (recordBits ? keys[size_t(i)] << recordBits : 0) | uint64_t(i);
+        RadixSort(packed, recordBits, keyBits, [](uint64_t word) { return word; });
+        const uint64_t recordMask = (uint64_t(1) << recordBits) - 1;
+        for (int i = 0; i < count; ++i)
+            items[i] = int32_t(packed[size_t(i)] & recordMask);
+        return;
+    }
+    std::vector<TKeyed<uint64_t>> keyed(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        keyed[size_t(i)] = {keys[size_t(i)], i};
+    RadixSort(keyed, 0, keyBits, [](const TKeyed<uint64_t>& key) { return key.Value; });
+    for (int i = 0; i < count; ++i)
+        items[i] = keyed[size_t(i)].Record;
 }
 
 // ---------------------------------------------------------------------------

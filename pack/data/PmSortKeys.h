@@ -26,8 +26,8 @@ public:
     int Compare(const QString& a, const QString& b) const;
 
     // The rank of each text among the given texts, from 0; texts that
-    // compare equal share a rank.
-    std::vector<int32_t> Rank(const std::vector<QString>& texts) const;
+    // compare equal share a rank. Cheapest when the texts are distinct.
+    std::vector<int32_t> Rank(const std::vector<QStringView>& texts) const;
 
 private:
     QCollator FCollator;
@@ -57,6 +57,10 @@ private:
     bool RankNumbers();
     bool RankTexts(const TPmTextCollator& collator);
 };
+
+// Writes the record numbers 0..count-1 to items ordered by keys[record], a
+// key of keyBits bits; equal keys keep record order.
+void PmSortRecordsByKey(const std::vector<uint64_t>& keys, int keyBits, int32_t* items);
 
 // Stable merge sort of record numbers that stays within its bounds whatever
 // the comparison answers, so an inconsistent user comparison can only give a

@@ -3,6 +3,7 @@
 
 #include "PmDataTestTable.h"
 
+#include <QCollator>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <numeric>
@@ -178,6 +179,55 @@ TEST_F(PmDataSort, LargeRandomOrderMatchesAStableSort)
     ASSERT_EQ(list->Count(), 3000);
     for (int i = 0; i < 3000; ++i)
         ASSERT_EQ(list->Item(i), expected[size_t(i)]) << "at " << i;
+}
+
+TEST_F(PmDataSort, CaseVariantsAmongManyRepeatsFollowTheLocale)
+{
+    // Danish tells "aa" from "aA", Turkish "I" from "i"; elsewhere texts that
+    // differ in case alone share a rank, so equal names order by amount.
+    static const char* const words[] = {"aa", "aA", "AA", "Aa", "I", "i", "ab", "AB", "Äpfel", "äPFEL",
+                                        "ÄPFEL", "apfel", "Ilik", "ılık", "İLİK", "", "ÿ", "Ÿ", "null"};
+    const int wordCount = int(std::size(words));
+    QRandomGenerator random(11);
+    for (int i = 0; i < 4000; ++i) {
+        const int w = random.bounded(wordCount);
+        Add(i, w == wordCount - 1 ? Variant::Null() : Variant(QString::fromUtf8(words[w])), random.bounded(6));
+    }
+    auto word = [&](int i) {
+        return Rows[size_t(i)].Name.IsNull() ? QString() : Rows[size_t(i)].Name.AsString();
+    };
+    struct TLocaleRestorer
+    {
+        QLocale Saved;
+        ~TLocaleRestorer() { QLocale::setDefault(Saved); }
+    } restorer;
+    for (const char* name : {"C", "en_US", "da_DK", "tr_TR"}) {
+        const QLocale locale{QString::fromLatin1(name)};
+        QLocale::setDefault(locale);
+        QCollator collator(locale);
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        auto compareNames = [&](const QString& a, const QString& b) {
+            return locale.language() == QLocale::C ? a.toCaseFolded().compare(b.toCaseFolded())
+                                                   : collator.compare(a, b);
+        };
+        std::vector<int> expected(Rows.size());
+        std::iota(expected.begin(), expected.end(), 0);
+        std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+            const int byName = compareNames(word(a), word(b));
+            if (byName != 0)
+                return byName < 0;
+            return Rows[size_t(a)].Amount.AsInteger() > Rows[size_t(b)].Amount.AsInteger();
+        });
+
+        Data->Close();
+        Data->Open();
+        Data->SetIndexFieldNames(QStringLiteral("Name;Amount DESC"));
+        TPmIndexList* list = Data->IndexList();
+        ASSERT_EQ(list->Count(), int(Rows.size()));
+        for (int i = 0; i < list->Count(); ++i)
+            ASSERT_EQ(list->Item(i), expected[size_t(i)]) << name << " at " << i;
+        Data->SetIndexFieldNames(QString());
+    }
 }
 
 TEST_F(PmDataSort, WithoutSortFieldsStoredOrderOrTheCompareEvent)
