@@ -93,6 +93,18 @@ QString PacketText(TField* Field)
     return Field->Text();
 }
 
+// Adds the current record of Fields' dataset to the packet as one line;
+// Quote is the dataset's value quoting.
+template <class QuoteFunction>
+void AddPacketRecord(TPmDataPacket* Packet, const std::vector<TField*>& Fields, TPacketLineBuilder& Builder,
+                     QuoteFunction Quote)
+{
+    Builder.Start();
+    for (TField* Field : Fields)
+        Builder.Add(Quote(PacketText(Field)));
+    Packet->Add(Builder.Line());
+}
+
 // The message of the exception being handled, for a wrapping error.
 QString CurrentMessage()
 {
@@ -385,13 +397,11 @@ void TPmCustomData::InternalSaveToDataPacket(bool Sorted)
             Names += QuotePacketValue(Field->FieldName());
         FDataPacket->Add(Names.join(FDataPacket->Delimiter()));
     }
-    QStringList Values;
+    const auto Quote = [this](const QString& Value) { return QuotePacketValue(Value); };
+    TPacketLineBuilder Line(FDataPacket->Delimiter(), FDataPacket->QuoteChar());
     First();
     while (!Eof()) {
-        Values.clear();
-        for (TField* Field : Stored)
-            Values += QuotePacketValue(PacketText(Field));
-        FDataPacket->Add(JoinPacketValues(Values, FDataPacket->Delimiter(), FDataPacket->QuoteChar()));
+        AddPacketRecord(FDataPacket, Stored, Line, Quote);
         Next();
     }
     First();
@@ -422,13 +432,11 @@ void TPmCustomData::InternalSaveDataSet(TDataSet* DataSet)
             Names += QuotePacketValue(Field->FieldName());
         FDataPacket->Add(Names.join(FDataPacket->Delimiter()));
     }
-    QStringList Values;
+    const auto Quote = [this](const QString& Value) { return QuotePacketValue(Value); };
+    TPacketLineBuilder Line(FDataPacket->Delimiter(), FDataPacket->QuoteChar());
     DataSet->First();
     while (!DataSet->Eof()) {
-        Values.clear();
-        for (TField* Field : SourceList)
-            Values += QuotePacketValue(PacketText(Field));
-        FDataPacket->Add(JoinPacketValues(Values, FDataPacket->Delimiter(), FDataPacket->QuoteChar()));
+        AddPacketRecord(FDataPacket, SourceList, Line, Quote);
         DataSet->Next();
     }
     DataSet->First();

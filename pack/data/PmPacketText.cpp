@@ -14,9 +14,12 @@ bool IsLineBreak(QChar Ch)
 QString QuotePacketValue(const QString& Value, QChar Delimiter, QChar QuoteChar)
 {
     // Line breaks are quoted too: unquoted they would split the record when
-    // the text is read back.
-    const bool NeedsQuotes = Value.startsWith(QuoteChar) || Value.contains(Delimiter)
-                             || Value.contains(u'\r') || Value.contains(u'\n');
+    // the text is read back. One pass: every value saved comes through here.
+    bool NeedsQuotes = !Value.isEmpty() && Value.front() == QuoteChar;
+    const char16_t Separator = Delimiter.unicode();
+    const char16_t* Data = reinterpret_cast<const char16_t*>(Value.constData());
+    for (const char16_t* End = Data + Value.size(); Data < End && !NeedsQuotes; ++Data)
+        NeedsQuotes = *Data == Separator || *Data == u'\r' || *Data == u'\n';
     if (!NeedsQuotes)
         return Value;
     QString Result;
@@ -33,16 +36,23 @@ QString QuotePacketValue(const QString& Value, QChar Delimiter, QChar QuoteChar)
 
 QString JoinPacketValues(const QStringList& Values, QChar Delimiter, QChar QuoteChar)
 {
-    QString Line = Values.join(Delimiter);
-    qsizetype End = Line.size();
-    while (End > 0 && Line.at(End - 1) == Delimiter)
+    TPacketLineBuilder Builder(Delimiter, QuoteChar);
+    Builder.Start();
+    for (const QString& Value : Values)
+        Builder.Add(Value);
+    return Builder.Line();
+}
+
+QString TPacketLineBuilder::Line() const
+{
+    qsizetype End = FBuffer.size();
+    while (End > 0 && FBuffer[End - 1] == FDelimiter.unicode())
         --End;
-    Line.truncate(End);
     // An empty line would be skipped on reading and the record lost; one
     // empty quoted value reads back as a record of nulls.
-    if (Line.isEmpty() && !Values.isEmpty())
-        Line = QString(2, QuoteChar);
-    return Line;
+    if (End == 0 && FHasValues)
+        return QString(2, FQuoteChar);
+    return QString(reinterpret_cast<const QChar*>(FBuffer.constData()), End);
 }
 
 QString ExtractPacketValue(QStringView Line, qsizetype& Pos, QChar Delimiter, QChar QuoteChar)

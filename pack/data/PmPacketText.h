@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QVarLengthArray>
 
 namespace PmData {
 
@@ -23,6 +24,38 @@ QString QuotePacketValue(const QString& Value, QChar Delimiter, QChar QuoteChar)
 
 // Joins the (already quoted) values of one record into a line.
 QString JoinPacketValues(const QStringList& Values, QChar Delimiter, QChar QuoteChar);
+
+// Builds record lines one quoted value at a time with the rules of
+// JoinPacketValues, in one buffer kept from line to line, so a line costs
+// one allocation of exactly its size.
+class TPacketLineBuilder
+{
+public:
+    TPacketLineBuilder(QChar Delimiter, QChar QuoteChar) : FDelimiter(Delimiter), FQuoteChar(QuoteChar) {}
+
+    // Starts the next line.
+    void Start()
+    {
+        FBuffer.clear();
+        FHasValues = false;
+    }
+    // Adds a value already quoted.
+    void Add(QStringView QuotedValue)
+    {
+        if (FHasValues)
+            FBuffer.append(FDelimiter.unicode());
+        FBuffer.append(QuotedValue.utf16(), QuotedValue.size());
+        FHasValues = true;
+    }
+    // The line of the values added since Start.
+    QString Line() const;
+
+private:
+    QVarLengthArray<char16_t, 256> FBuffer;
+    QChar FDelimiter;
+    QChar FQuoteChar;
+    bool FHasValues = false;
+};
 
 // Takes the value at the front of Line and returns it, dropping it and the
 // delimiter after it from Line. A quoted value is unquoted and any text after

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 using namespace PmDecimalText;
@@ -158,8 +159,32 @@ QString PlaceCurrency(const QString& amount, bool negative, const TFormatSetting
 
 // ---- integers ----
 
-QString IntToStr(int64_t value) { return QString::number(value); }
-QString UIntToStr(uint64_t value) { return QString::number(value); }
+namespace {
+
+// Decimal digits written from the right into one buffer: integers become text
+// for every record a packet saves or a grid shows.
+QString DecimalDigits(uint64_t magnitude, bool negative)
+{
+    char16_t buffer[24];
+    char16_t* end = buffer + std::size(buffer);
+    char16_t* p = end;
+    do {
+        *--p = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (negative)
+        *--p = u'-';
+    return QString(reinterpret_cast<const QChar*>(p), end - p);
+}
+
+} // namespace
+
+QString IntToStr(int64_t value)
+{
+    return DecimalDigits(value < 0 ? uint64_t(0) - uint64_t(value) : uint64_t(value), value < 0);
+}
+
+QString UIntToStr(uint64_t value) { return DecimalDigits(value, false); }
 
 QString IntToHex(uint64_t value, int digits)
 {

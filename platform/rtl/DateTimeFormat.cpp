@@ -2,11 +2,54 @@
 
 #include "platform/rtl/Exceptions.h"
 
+#include <QVarLengthArray>
+
 namespace {
 
 QString Number(int value, int digits)
 {
     return QString::number(value).rightJustified(digits, u'0');
+}
+
+// The text being written, in a buffer that needs no allocation for ordinary
+// dates and times: they are written for every record a packet saves.
+class TOutText
+{
+public:
+    TOutText& operator+=(QChar c)
+    {
+        FText.append(c.unicode());
+        return *this;
+    }
+    TOutText& operator+=(QStringView s)
+    {
+        FText.append(s.utf16(), s.size());
+        return *this;
+    }
+    TOutText& operator+=(const QString& s) { return *this += QStringView(s); }
+    QString Text() const { return QString(reinterpret_cast<const QChar*>(FText.constData()), FText.size()); }
+
+private:
+    QVarLengthArray<char16_t, 64> FText;
+};
+
+// Number(value, digits) appended without a temporary string.
+void AppendNumber(TOutText& out, int value, int digits)
+{
+    if (value < 0) {
+        out += Number(value, digits);
+        return;
+    }
+    char16_t reversed[12];
+    int length = 0;
+    do {
+        reversed[length++] = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    for (int i = length; i < digits; ++i)
+        out += u'0';
+    while (length > 0)
+        out += QChar(reversed[--length]);
 }
 
 bool StartsWithCI(const QString& s, qsizetype at, QLatin1String token)
@@ -49,13 +92,16 @@ public:
             switch (token.unicode()) {
             case u'Y': {
                 const int c = count();
-                FOut += c <= 2 ? Number(FYear % 100, 2) : Number(FYear, 4);
+                if (c <= 2)
+                    AppendNumber(FOut, FYear % 100, 2);
+                else
+                    AppendNumber(FOut, FYear, 4);
                 break;
             }
             case u'M': {
                 const int c = count();
                 if (c <= 2)
-                    FOut += Number(FMonth, c);
+                    AppendNumber(FOut, FMonth, c);
                 else if (c == 3)
                     FOut += FSettings.ShortMonthNames[FMonth - 1];
                 else
@@ -64,11 +110,10 @@ public:
             }
             case u'D': {
                 const int c = count();
-                const int dow = DayOfWeek(FValue) - 1;
                 switch (c) {
-                case 1: case 2: FOut += Number(FDay, c); break;
-                case 3: FOut += FSettings.ShortDayNames[dow]; break;
-                case 4: FOut += FSettings.LongDayNames[dow]; break;
+                case 1: case 2: AppendNumber(FOut, FDay, c); break;
+                case 3: FOut += FSettings.ShortDayNames[DayOfWeek(FValue) - 1]; break;
+                case 4: FOut += FSettings.LongDayNames[DayOfWeek(FValue) - 1]; break;
                 case 5: Append(FSettings.ShortDateFormat, level + 1); break;
                 default: Append(FSettings.LongDateFormat, level + 1); break;
                 }
@@ -83,12 +128,12 @@ public:
                     else if (h > 12)
                         h -= 12;
                 }
-                FOut += Number(h, c);
+                AppendNumber(FOut, h, c);
                 break;
             }
-            case u'N': FOut += Number(FMin, std::min(count(), 2)); break;
-            case u'S': FOut += Number(FSec, std::min(count(), 2)); break;
-            case u'Z': FOut += Number(FMSec, count() == 1 ? 1 : 3); break;
+            case u'N': AppendNumber(FOut, FMin, std::min(count(), 2)); break;
+            case u'S': AppendNumber(FOut, FSec, std::min(count(), 2)); break;
+            case u'Z': AppendNumber(FOut, FMSec, count() == 1 ? 1 : 3); break;
             case u'T':
                 Append(count() == 1 ? FSettings.ShortTimeFormat : FSettings.LongTimeFormat, level + 1);
                 break;
@@ -148,7 +193,7 @@ public:
         }
     }
 
-    const QString& Text() const { return FOut; }
+    QString Text() const { return FOut.Text(); }
 
 private:
     // An hour token shows the 12-hour clock when an am/pm token follows it
@@ -176,7 +221,7 @@ private:
     TDateTime FValue;
     const TFormatSettings& FSettings;
     int FYear, FMonth, FDay, FHour, FMin, FSec, FMSec;
-    QString FOut;
+    TOutText FOut;
 };
 
 // ---- reading ----

@@ -1,6 +1,7 @@
 #include "platform/rtl/DecimalText.h"
 
 #include <QStringList>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -56,30 +57,6 @@ void KeepDigits(TDecimal& d, long keep)
     Normalize(d);
 }
 
-QString Latin(const std::string& s, size_t from = 0, size_t count = std::string::npos)
-{
-    if (from >= s.size())
-        return QString();
-    const std::string part = s.substr(from, count);
-    return QString::fromLatin1(part.data(), qsizetype(part.size()));
-}
-
-// Inserts a grouping character every three digits from the right.
-QString Group(const QString& digits, QChar thousands)
-{
-    if (thousands.isNull() || digits.size() <= 3)
-        return digits;
-    QString out;
-    const qsizetype n = digits.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        out += digits[i];
-        const qsizetype left = n - 1 - i;
-        if (left > 0 && left % 3 == 0)
-            out += thousands;
-    }
-    return out;
-}
-
 } // namespace
 
 TDecimal FloatToDecimal(double value, int precision, int decimals)
@@ -88,15 +65,34 @@ TDecimal FloatToDecimal(double value, int precision, int decimals)
     if (value == 0 || !std::isfinite(value))
         return d;
     precision = std::clamp(precision, 1, MaxPrecision);
+    // The correctly rounded digits of the exact binary value, as printf's
+    // "%.*e" gives them. The shortest text that reads back as the value is
+    // found much faster; when it has at most `precision` digits, and
+    // `precision` is at most 15, it is those digits already: a double lies
+    // closer to it than half a unit in its 15th digit, so rounding the exact
+    // value to `precision` digits lands on it too.
+    const double magnitude = std::fabs(value);
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*e", precision - 1, std::fabs(value));
-    // buffer: d.ddddde[+-]xx
-    const char* e = std::strchr(buffer, 'e');
-    d.Negative = value < 0;
-    for (const char* p = buffer; p < e; ++p)
+    const char* end = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific).ptr;
+    // buffer: d[.ddddd]e[+-]xx
+    const char* e = std::find(static_cast<const char*>(buffer), end, 'e');
+    const long shortest = long(e - buffer) - (e - buffer > 1 ? 1 : 0);
+    if (precision > 15 || shortest > precision) {
+        end = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, precision - 1)
+                  .ptr;
+        e = std::find(static_cast<const char*>(buffer), end, 'e');
+    }
+    char digits[MaxPrecision];
+    size_t count = 0;
+    for (const char* p = buffer; p < e && count < sizeof digits; ++p)
         if (*p != '.')
-            d.Digits += *p;
-    d.Exponent = std::atoi(e + 1) + 1;
+            digits[count++] = *p;
+    d.Negative = value < 0;
+    d.Digits.assign(digits, count);
+    int exponent = 0;
+    if (e + 1 < end)
+        std::from_chars(e + 1 + (e[1] == '+'), end, exponent);
+    d.Exponent = exponent + 1;
     Normalize(d);
     if (decimals != INT_MAX)
         RoundDecimal(d, decimals);
@@ -129,24 +125,38 @@ void RoundSignificant(TDecimal& d, int digits)
 
 QString DecimalToFixed(const TDecimal& d, int minDecimals, QChar decimalSeparator, QChar thousands)
 {
-    QString integer, fraction;
+    // Written straight into one buffer: this runs for every number a packet
+    // or a grid shows.
     const int n = int(d.Digits.size());
-    if (d.Exponent > 0) {
-        integer = Latin(d.Digits, 0, size_t(std::min(d.Exponent, n)));
-        if (d.Exponent > n)
-            integer += QString(d.Exponent - n, u'0');
-        fraction = Latin(d.Digits, size_t(std::min(d.Exponent, n)));
-    } else {
-        integer = QStringLiteral("0");
-        fraction = QString(-d.Exponent, u'0') + Latin(d.Digits);
+    const int integerDigits = d.Exponent > 0 ? d.Exponent : 1;
+    const int leadingZeros = d.Exponent > 0 ? 0 : -d.Exponent;
+    const int fractionDigits = d.Exponent > 0 ? std::max(n - d.Exponent, 0) : leadingZeros + n;
+    const int fractionSize = std::max(fractionDigits, minDecimals);
+    const bool grouped = !thousands.isNull() && integerDigits > 3;
+
+    QVarLengthArray<char16_t, 96> out;
+    out.reserve(2 + integerDigits + (grouped ? integerDigits / 3 : 0) + fractionSize);
+    if (d.Negative)
+        out.append(u'-');
+    for (int i = 0; i < integerDigits; ++i) {
+        out.append(d.Exponent > 0 && i < n ? char16_t(d.Digits[size_t(i)]) : u'0');
+        const int left = integerDigits - 1 - i;
+        if (grouped && left > 0 && left % 3 == 0)
+            out.append(thousands.unicode());
     }
-    if (fraction.size() < minDecimals)
-        fraction += QString(minDecimals - fraction.size(), u'0');
-    QString s = d.Negative ? QStringLiteral("-") : QString();
-    s += Group(integer, thousands);
-    if (!fraction.isEmpty())
-        s += decimalSeparator + fraction;
-    return s;
+    if (fractionSize > 0) {
+        out.append(decimalSeparator.unicode());
+        const int firstDigit = d.Exponent > 0 ? d.Exponent : 0;
+        for (int i = 0; i < fractionDigits; ++i) {
+            if (i < leadingZeros)
+                out.append(u'0');
+            else
+                out.append(char16_t(d.Digits[size_t(firstDigit + i - leadingZeros)]));
+        }
+        for (int i = fractionDigits; i < fractionSize; ++i)
+            out.append(u'0');
+    }
+    return QString(reinterpret_cast<const QChar*>(out.constData()), out.size());
 }
 
 QString GeneralText(const TDecimal& d, int precision, QChar decimalSeparator)
@@ -155,13 +165,21 @@ QString GeneralText(const TDecimal& d, int precision, QChar decimalSeparator)
         return QStringLiteral("0");
     if (d.Exponent <= precision && d.Exponent >= -4)
         return DecimalToFixed(d, 0, decimalSeparator, QChar());
-    QString s = d.Negative ? QStringLiteral("-") : QString();
-    s += QChar(d.Digits[0]);
-    if (d.Digits.size() > 1)
-        s += decimalSeparator + Latin(d.Digits, 1);
-    s += u'E';
-    s += QString::number(d.Exponent - 1);
-    return s;
+    QVarLengthArray<char16_t, 64> out;
+    if (d.Negative)
+        out.append(u'-');
+    out.append(char16_t(d.Digits[0]));
+    if (d.Digits.size() > 1) {
+        out.append(decimalSeparator.unicode());
+        for (size_t i = 1; i < d.Digits.size(); ++i)
+            out.append(char16_t(d.Digits[i]));
+    }
+    out.append(u'E');
+    char exponent[16];
+    const std::to_chars_result end = std::to_chars(exponent, exponent + sizeof exponent, d.Exponent - 1);
+    for (const char* p = exponent; p < end.ptr; ++p)
+        out.append(char16_t(*p));
+    return QString(reinterpret_cast<const QChar*>(out.constData()), out.size());
 }
 
 bool ParseDecimal(const QString& text, QChar decimalSeparator, bool allowExponent, TDecimal& d)

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -55,6 +57,35 @@ TEST(FloatToStr, GeneralFormatBothSeparators)
     }
     EXPECT_EQ(FloatToStr(NAN), QStringLiteral("NAN"));
     EXPECT_EQ(FloatToStr(-INFINITY), QStringLiteral("-INF"));
+}
+
+TEST(FloatToStr, FifteenCorrectlyRoundedDigitsOverManyMagnitudes)
+{
+    // The text reads back as the value rounded to 15 significant digits, the
+    // way the C library rounds it, at every magnitude, in both notations.
+    const TFormatSettings plain = TFormatSettings::Create();
+    uint64_t state = 88172645463325252ull;
+    for (int i = 0; i < 20000; ++i) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        // Every other value has few digits (whole cents, short decimals), the rest all 17.
+        double mantissa = double(state >> 11) / double(1ull << 53);
+        if (i % 4 >= 2)
+            mantissa = std::round(mantissa * std::pow(10.0, int(state % 16))) / 1e4;
+        const double value = (i % 2 ? -1 : 1) * mantissa * std::pow(10.0, int(state % 61) - 30);
+        char reference[64];
+        std::snprintf(reference, sizeof reference, "%.14e", value);
+        const QString text = FloatToStr(value, plain);
+        ASSERT_EQ(StrToFloat(text, plain), std::strtod(reference, nullptr)) << reference << " " << qPrintable(text);
+    }
+    // Ties of the decimal digits, and carries through nines.
+    EXPECT_EQ(FloatToStr(0.5, plain), QStringLiteral("0.5"));
+    EXPECT_EQ(FloatToStr(999999999999999.5, plain), QStringLiteral("1E15"));
+    EXPECT_EQ(FloatToStr(0.000099999999999999995, plain), QStringLiteral("0.0001"));
+    EXPECT_EQ(FloatToStrF(-1234567.5, ffNumber, 15, 0, plain), QStringLiteral("-1,234,568"));
+    EXPECT_EQ(FloatToStrF(0.0625, ffFixed, 15, 6, plain), QStringLiteral("0.062500"));
+    EXPECT_EQ(FloatToStrF(123, ffNumber, 15, 0, plain), QStringLiteral("123"));
 }
 
 TEST(FloatToStrF, FixedNumberExponentAndCurrency)
@@ -155,6 +186,10 @@ TEST(Integers, ReadAndWrite)
     EXPECT_EQ(StrToIntDef(QStringLiteral("x"), 7), 7);
     EXPECT_EQ(IntToHex(255, 4), QStringLiteral("00FF"));
     EXPECT_EQ(IntToStr(-12), QStringLiteral("-12"));
+    EXPECT_EQ(IntToStr(0), QStringLiteral("0"));
+    EXPECT_EQ(IntToStr(INT64_MIN), QStringLiteral("-9223372036854775808"));
+    EXPECT_EQ(IntToStr(INT64_MAX), QStringLiteral("9223372036854775807"));
+    EXPECT_EQ(UIntToStr(UINT64_MAX), QStringLiteral("18446744073709551615"));
     try {
         StrToInt(QStringLiteral("abc"));
         FAIL();
