@@ -133,11 +133,15 @@ const Variant& TPmCustomData::BufferValue(TRecordBuffer Buffer, TField* Field)
 {
     Variant& slot = FieldSlot(Buffer, Field);
     if (slot.IsEmpty() && IsDataField(Field)) {
-        // Fetched into a local first: a failing fetch leaves the slot
-        // unassigned instead of caching a null that hides the error.
-        Variant value = Variant::Null();
-        DoGetFieldData(GetBufferRecordIndex(Buffer), Field, value);
-        slot = std::move(value);
+        // A source that gives nothing gives null; a failing fetch leaves the
+        // slot unassigned instead of caching a value that hides the error.
+        slot = Variant::Null();
+        try {
+            DoGetFieldData(GetBufferRecordIndex(Buffer), Field, slot);
+        } catch (...) {
+            slot.Clear();
+            throw;
+        }
     }
     return slot;
 }

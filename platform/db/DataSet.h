@@ -125,7 +125,7 @@ public:
     int MoveBy(int Distance);
     bool Bof() const { return FBOF; }
     bool Eof() const { return FEOF; }
-    bool IsEmpty() const;
+    bool IsEmpty() const { return FBOF && FEOF; }
     // 1-based number of the current record (GetRecNo), -1 when unknown.
     int RecNo() const { return GetRecNo(); }
     // Makes record Value current (the dataset's hook; the default does nothing).
@@ -404,7 +404,7 @@ protected:
     void Loaded() override;
 
     // ---- buffer ring access ----
-    TRecordBuffer ActiveBuffer() const;
+    TRecordBuffer ActiveBuffer() const { return FBuffers.empty() ? nullptr : FBuffers[FActiveRecord]; }
     // The spare buffer after the filled ones.
     TRecordBuffer TempBuffer() const { return FBuffers.empty() ? nullptr : FBuffers[FRecordCount]; }
     TRecordBuffer CalcBuffer() const { return FCalcBuffer; }

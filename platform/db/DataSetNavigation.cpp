@@ -21,13 +21,6 @@ using namespace DbConsts;
 
 // ---- buffer ring ----
 
-TRecordBuffer TDataSet::ActiveBuffer() const
-{
-    if (FBuffers.empty())
-        return nullptr;
-    return FBuffers[FActiveRecord];
-}
-
 void TDataSet::ClearBuffers()
 {
     FRecordCount = 0;
@@ -226,11 +219,6 @@ int TDataSet::GetPriorRecords()
 }
 
 // ---- navigation ----
-
-bool TDataSet::IsEmpty() const
-{
-    return FBOF && FEOF;
-}
 
 void TDataSet::First()
 {

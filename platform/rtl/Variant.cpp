@@ -139,13 +139,10 @@ void Variant::MovePayload(Variant& other) noexcept
     }
 }
 
-Variant& Variant::operator=(const Variant& other)
+void Variant::CopyAssignPayload(const Variant& other)
 {
-    if (this != &other) {
-        Variant copy(other);
-        *this = std::move(copy);
-    }
-    return *this;
+    Variant copy(other);
+    *this = std::move(copy);
 }
 
 void Variant::MoveAssignPayload(Variant& other) noexcept

@@ -151,7 +151,16 @@ public:
         other.FType = varEmpty;
         other.FData.I64 = 0;
     }
-    Variant& operator=(const Variant& other);
+    Variant& operator=(const Variant& other)
+    {
+        if (!OwnsPayload(FType) && !OwnsPayload(other.FType)) {
+            FType = other.FType;
+            FData.U64 = other.FData.U64;
+        } else if (this != &other) {
+            CopyAssignPayload(other);
+        }
+        return *this;
+    }
     Variant& operator=(Variant&& other) noexcept
     {
         if (!OwnsPayload(FType) && !OwnsPayload(other.FType)) {
@@ -185,7 +194,10 @@ public:
     // Conversions; see the header comment for the rules. AsString of null
     // follows NullStrictConvert; use VarToStr for "null is empty text".
     int AsInteger() const { return FType == varInteger ? int(FData.I64) : ConvertToInteger(); }
-    int64_t AsInt64() const;
+    int64_t AsInt64() const
+    {
+        return FType == varInteger || FType == varInt64 ? FData.I64 : ConvertToInt64();
+    }
     uint64_t AsUInt64() const;
     double AsDouble() const { return FType == varDouble ? FData.D : ConvertToDouble(); }
     float AsSingle() const;
@@ -245,10 +257,12 @@ private:
     }
     void Release() noexcept;
     int ConvertToInteger() const;
+    int64_t ConvertToInt64() const;
     double ConvertToDouble() const;
     // The payload halves of copying and moving; FType is already set.
     void CopyPayload(const Variant& other);
     void MovePayload(Variant& other) noexcept;
+    void CopyAssignPayload(const Variant& other);
     void MoveAssignPayload(Variant& other) noexcept;
     void DetachArray();
     static Variant MakeArray(std::shared_ptr<TVarArrayData> data);

@@ -94,7 +94,7 @@ int Variant::ConvertToInteger() const
     return Narrow<int>(ToInt64(*this, varInteger), FType, varInteger);
 }
 
-int64_t Variant::AsInt64() const
+int64_t Variant::ConvertToInt64() const
 {
     return ToInt64(*this, varInt64);
 }
