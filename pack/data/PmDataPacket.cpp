@@ -194,6 +194,7 @@ void TPmDataPacket::SetTextStr(const QString& Value)
     BeginUpdate();
     try {
         Clear();
+        SetCapacity(int(Records.size()));
         for (const QString& Record : Records)
             Add(Record);
     } catch (...) {

@@ -1,15 +1,8 @@
 #include "pack/data/PmPacketText.h"
 
+#include <algorithm>
+
 namespace PmData {
-
-namespace {
-
-bool IsLineBreak(QChar Ch)
-{
-    return Ch == u'\r' || Ch == u'\n';
-}
-
-}  // namespace
 
 QString QuotePacketValue(const QString& Value, QChar Delimiter, QChar QuoteChar)
 {
@@ -57,44 +50,49 @@ QString TPacketLineBuilder::Line() const
 
 QString ExtractPacketValue(QStringView Line, qsizetype& Pos, QChar Delimiter, QChar QuoteChar)
 {
+    // Raw characters: every value of every loaded record is read here.
+    const char16_t* const Data = Line.utf16();
     const qsizetype Size = Line.size();
     const qsizetype Start = Pos;
     if (Start >= Size) {
         Pos = Size;
         return QString();
     }
-
-    auto SkipPastDelimiter = [&](qsizetype From) {
-        const qsizetype Next = Line.indexOf(Delimiter, From);
-        Pos = Next < 0 ? Size : Next + 1;
+    const char16_t Separator = Delimiter.unicode();
+    const char16_t Quote = QuoteChar.unicode();
+    auto NextDelimiter = [&](qsizetype From) {
+        while (From < Size && Data[From] != Separator)
+            ++From;
+        return From;
     };
 
-    if (Line.at(Start) != QuoteChar || Start + 1 == Size) {
+    if (Data[Start] != Quote || Start + 1 == Size) {
         // Unquoted (or a lone quote character, an ordinary value).
-        const qsizetype Next = Line.indexOf(Delimiter, Start);
-        Pos = Next < 0 ? Size : Next + 1;
-        return Line.mid(Start, (Next < 0 ? Size : Next) - Start).toString();
+        const qsizetype End = NextDelimiter(Start);
+        Pos = End < Size ? End + 1 : Size;
+        return QString(reinterpret_cast<const QChar*>(Data + Start), End - Start);
     }
 
-    QString Value;
+    QVarLengthArray<char16_t, 128> Value;
     for (qsizetype I = Start + 1; I < Size; ++I) {
-        const QChar Ch = Line.at(I);
-        if (Ch != QuoteChar) {
-            Value += Ch;
+        const char16_t Ch = Data[I];
+        if (Ch != Quote) {
+            Value.append(Ch);
             continue;
         }
-        if (I + 1 < Size && Line.at(I + 1) == QuoteChar) {
-            Value += Ch;
+        if (I + 1 < Size && Data[I + 1] == Quote) {
+            Value.append(Ch);
             ++I;
             continue;
         }
         // The closing quote: text after it up to the delimiter is dropped.
-        SkipPastDelimiter(I + 1);
-        return Value;
+        const qsizetype End = NextDelimiter(I + 1);
+        Pos = End < Size ? End + 1 : Size;
+        return QString(reinterpret_cast<const QChar*>(Value.constData()), Value.size());
     }
     // Never closed. A quote standing alone before the delimiter is a
     // one-character value; anything else stays exactly as read.
-    if (Line.at(Start + 1) == Delimiter) {
+    if (Data[Start + 1] == Separator) {
         Pos = Start + 2;
         return QString(QuoteChar);
     }
@@ -122,16 +120,28 @@ QStringList SplitPacketLine(QStringView Line, QChar Delimiter, QChar QuoteChar)
 QStringList SplitPacketRecords(QStringView Text, QChar Delimiter, QChar QuoteChar)
 {
     QStringList Records;
+    const char16_t* const Data = Text.utf16();
     const qsizetype Size = Text.size();
+    const char16_t Separator = Delimiter.unicode();
+    const char16_t Quote = QuoteChar.unicode();
+    // Characters above all four special ones need no look at all.
+    const char16_t Ordinary = std::max({Separator, Quote, char16_t(u'\r'), char16_t(u'\n')});
     qsizetype RecordStart = 0;
     bool FieldStart = true;
     bool InQuotes = false;
     qsizetype I = 0;
     while (I < Size) {
-        const QChar Ch = Text.at(I);
+        if (Data[I] > Ordinary) {
+            do
+                ++I;
+            while (I < Size && Data[I] > Ordinary);
+            FieldStart = false;
+            continue;
+        }
+        const char16_t Ch = Data[I];
         if (InQuotes) {
-            if (Ch == QuoteChar) {
-                if (I + 1 < Size && Text.at(I + 1) == QuoteChar)
+            if (Ch == Quote) {
+                if (I + 1 < Size && Data[I + 1] == Quote)
                     ++I;
                 else
                     InQuotes = false;
@@ -139,20 +149,20 @@ QStringList SplitPacketRecords(QStringView Text, QChar Delimiter, QChar QuoteCha
             ++I;
             continue;
         }
-        if (IsLineBreak(Ch)) {
-            Records += Text.mid(RecordStart, I - RecordStart).toString();
-            if (Ch == u'\r' && I + 1 < Size && Text.at(I + 1) == u'\n')
+        if (Ch == u'\r' || Ch == u'\n') {
+            Records += QString(reinterpret_cast<const QChar*>(Data + RecordStart), I - RecordStart);
+            if (Ch == u'\r' && I + 1 < Size && Data[I + 1] == u'\n')
                 ++I;
             ++I;
             RecordStart = I;
             FieldStart = true;
             continue;
         }
-        if (Ch == Delimiter) {
+        if (Ch == Separator) {
             FieldStart = true;
         } else {
             // A quote opens a quoted value only where a value begins.
-            if (FieldStart && Ch == QuoteChar)
+            if (FieldStart && Ch == Quote)
                 InQuotes = true;
             FieldStart = false;
         }

@@ -14,6 +14,7 @@
 #include "platform/ui/ControlContainer.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace PmProp {
 
@@ -433,8 +434,89 @@ void CollectPropNames(QStringList& List, TClass AClass, const QString& Prefix)
 
 // ---- values ----
 
+namespace {
+
+// Reads (ReadProperty) or writes (WriteProperty) a property of exactly type T
+// through the code its class declares for it, as Qt's own property access
+// does, without the QVariant that carries the value on the general path: an
+// object table reads or writes a property for every value it shows or
+// loads. False when the property is not of type T, and nothing was done.
+template <class T>
+bool AccessPlainProperty(const TObject* Instance, PPropInfo PropInfo, QMetaObject::Call Call, T& Value)
+{
+    const QMetaProperty& Property = PropInfo->MetaProperty();
+    const QMetaObject* Class = Property.enclosingMetaObject();
+    if (!Class || !Class->d.static_metacall || Property.metaType() != QMetaType::fromType<T>())
+        return false;
+    int Status = -1;
+    int Flags = 0;
+    void* Args[] = {&Value, nullptr, &Status, &Flags};
+    Class->d.static_metacall(reinterpret_cast<QObject*>(const_cast<TObject*>(Instance)), Call,
+                             Property.relativePropertyIndex(), Args);
+    return true;
+}
+
+template <class T>
+bool ReadPlain(Variant& Value, const TObject* Instance, PPropInfo PropInfo)
+{
+    T Plain{};
+    if (!AccessPlainProperty(Instance, PropInfo, QMetaObject::ReadProperty, Plain))
+        return false;
+    Value = Variant(std::move(Plain));
+    return true;
+}
+
+template <class T>
+bool WritePlain(TObject* Instance, PPropInfo PropInfo, T Plain)
+{
+    return AccessPlainProperty(Instance, PropInfo, QMetaObject::WriteProperty, Plain);
+}
+
+// The common property types read and written without the general path; the
+// values are those GetPropValue reads and SetPropValue writes. False for
+// every other type, and for a value the general path must check (an integer
+// out of range raises its error there).
+bool ReadPlainValue(Variant& Value, const TObject* Instance, PPropInfo PropInfo)
+{
+    switch (PropInfo->ExactType()) {
+    case etBoolean: return ReadPlain<bool>(Value, Instance, PropInfo);
+    case etInteger: return ReadPlain<int>(Value, Instance, PropInfo);
+    case etDouble: return ReadPlain<double>(Value, Instance, PropInfo);
+    case etDate: return ReadPlain<TDate>(Value, Instance, PropInfo);
+    case etDateTime: return ReadPlain<TDateTime>(Value, Instance, PropInfo);
+    case etString: return ReadPlain<QString>(Value, Instance, PropInfo);
+    default: return false;
+    }
+}
+
+bool WritePlainValue(TObject* Instance, PPropInfo PropInfo, const Variant& Value, bool Empty)
+{
+    // A read-only property gets its error from the general path, before any
+    // conversion of the value.
+    if (!PropInfo->HasSetter())
+        return false;
+    switch (PropInfo->ExactType()) {
+    case etBoolean: return WritePlain<bool>(Instance, PropInfo, !Empty && Value.AsBoolean());
+    case etInteger: {
+        const Int64 Number = Empty ? 0 : Value.AsInt64();
+        if (Number < std::numeric_limits<int>::min() || Number > std::numeric_limits<int>::max())
+            return false;
+        return WritePlain<int>(Instance, PropInfo, int(Number));
+    }
+    case etDouble: return WritePlain<double>(Instance, PropInfo, Empty ? 0.0 : Value.AsDouble());
+    case etDate: return WritePlain<TDate>(Instance, PropInfo, Empty ? TDate() : TDate(Value.AsDateTime()));
+    case etDateTime: return WritePlain<TDateTime>(Instance, PropInfo, Empty ? TDateTime() : Value.AsDateTime());
+    case etString: return WritePlain<QString>(Instance, PropInfo, Empty ? QString() : Value.AsString());
+    default: return false;
+    }
+}
+
+}  // namespace
+
 void ReadPropertyValue(Variant& Value, const TObject* Instance, PPropInfo PropInfo)
 {
+    if (ReadPlainValue(Value, Instance, PropInfo))
+        return;
     switch (PropInfo->ExactType()) {
     case etColor:
         Value = ColorToString(int32_t(GetOrdProp(Instance, PropInfo)));
@@ -501,6 +583,8 @@ Variant EmptyValueOf(PPropInfo PropInfo)
 void WritePropertyValue(TObject* Instance, PPropInfo PropInfo, const Variant& Value)
 {
     const bool empty = VarIsNullOrEmpty(Value);
+    if (WritePlainValue(Instance, PropInfo, Value, empty))
+        return;
     switch (PropInfo->ExactType()) {
     case etColor:
         SetOrdProp(Instance, PropInfo,

@@ -346,6 +346,10 @@ QString FormatFloat(const QString& format, double value)
 
 bool TryStrToFloat(const QString& text, double& value, const TFormatSettings& settings)
 {
+    TDecimal d;
+    if (ParseDecimal(text, settings.DecimalSeparator, true, d))
+        return DecimalToDouble(d, value);
+    // Not a number: the special values are words, looked for only now.
     const QString t = text.trimmed();
     if (t.compare(QLatin1String("INF"), Qt::CaseInsensitive) == 0
         || t.compare(QLatin1String("+INF"), Qt::CaseInsensitive) == 0) {
@@ -360,10 +364,7 @@ bool TryStrToFloat(const QString& text, double& value, const TFormatSettings& se
         value = std::numeric_limits<double>::quiet_NaN();
         return true;
     }
-    TDecimal d;
-    if (!ParseDecimal(text, settings.DecimalSeparator, true, d))
-        return false;
-    return DecimalToDouble(d, value);
+    return false;
 }
 
 bool TryStrToFloat(const QString& text, double& value)

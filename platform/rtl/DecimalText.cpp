@@ -245,9 +245,15 @@ bool DecimalToDouble(const TDecimal& d, double& value)
         value = 0;
         return true;
     }
-    const std::string text = "0." + d.Digits + "e" + std::to_string(d.Exponent);
+    // "0.<digits>e<exponent>", on the stack for all but unusually long digit strings.
+    QVarLengthArray<char, 64> text;
+    text.append("0.", 2);
+    text.append(d.Digits.data(), qsizetype(d.Digits.size()));
+    char exponent[16] = {'e'};
+    const char* exponentEnd = std::to_chars(exponent + 1, exponent + sizeof exponent, d.Exponent).ptr;
+    text.append(exponent, exponentEnd - exponent);
     double result = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), result);
+    const auto [end, ec] = std::from_chars(text.constData(), text.constData() + text.size(), result);
     if (ec == std::errc::result_out_of_range) {
         if (d.Exponent > 0)
             return false;  // overflow
