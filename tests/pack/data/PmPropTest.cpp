@@ -293,6 +293,47 @@ TEST_F(PmPropTest, ValuesWriteFromTextNumbersAndNull)
     EXPECT_THROW(SetPropertyValue(&item, "Color", "clNoSuchColour"), EConvertError);
 }
 
+TEST_F(PmPropTest, PlainValuesRoundTripAlsoThroughInheritedProperties)
+{
+    TPvTypes item;
+    SetPropertyValue(&item, "Int", "-17");
+    SetPropertyValue(&item, "Dbl", 2.5);
+    SetPropertyValue(&item, "Text", 12);
+    SetPropertyValue(&item, "Day", Variant(TDate(45000)));
+    SetPropertyValue(&item, "Stamp", Variant(TDateTime(45000.25)));
+    SetPropertyValue(&item, "Active", 1);
+    EXPECT_EQ(item.FInt, -17);
+    EXPECT_EQ(item.FDbl, 2.5);
+    EXPECT_EQ(item.FText, QStringLiteral("12"));
+    EXPECT_EQ(item.FDay.Value, 45000);
+    EXPECT_EQ(item.FStamp.Value, 45000.25);
+    EXPECT_TRUE(item.FActive);
+    Variant value;
+    GetPropertyValue(value, &item, QStringLiteral("Day"));
+    EXPECT_EQ(value.VType(), varDate);
+    EXPECT_EQ(value.AsDouble(), 45000);
+    GetPropertyValue(value, &item, QStringLiteral("Dbl"));
+    EXPECT_EQ(value, Variant(2.5));
+
+    // Properties a descendant inherits land in the ancestor's members, next to its own.
+    TPvEmployee employee;
+    SetPropertyValue(&employee, "Age", 41);
+    SetPropertyValue(&employee, "Name", "Eve");
+    SetPropertyValue(&employee, "Title", "Chief");
+    EXPECT_EQ(employee.FAge, 41);
+    EXPECT_EQ(employee.FName, QStringLiteral("Eve"));
+    EXPECT_EQ(employee.FTitle, QStringLiteral("Chief"));
+    GetPropertyValue(value, &employee, QStringLiteral("Age"));
+    EXPECT_EQ(value, Variant(41));
+
+    // An integer out of range and a read-only property fail and change nothing.
+    EXPECT_THROW(SetPropertyValue(&item, "Int", Variant(qint64(1) << 40)), EPropertyConvertError);
+    EXPECT_EQ(item.FInt, -17);
+    EXPECT_THROW(SetPropertyValue(&employee, "Code", "X"), EPropertyError);
+    GetPropertyValue(value, &employee, QStringLiteral("Code"));
+    EXPECT_EQ(value, Variant("P-Eve"));
+}
+
 TEST_F(PmPropTest, APathThatDoesNotResolveNamesWhatIsMissing)
 {
     TPvTypes item;
