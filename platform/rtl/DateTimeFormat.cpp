@@ -75,7 +75,9 @@ public:
         qsizetype i = 0;
         while (i < n) {
             const QChar starter = format[i];
-            QChar token = starter.toUpper();
+            // Format letters are ASCII; anything else is copied as it is.
+            const char16_t unit = starter.unicode();
+            QChar token = unit >= u'a' && unit <= u'z' ? QChar(char16_t(unit - (u'a' - u'A'))) : starter;
             if (token >= u'A' && token <= u'Z') {
                 if (token == u'M' && lastToken == u'H')
                     token = u'N';
