@@ -74,41 +74,94 @@ inline uint64_t FoldWord(uint64_t word)
     return folded;
 }
 
-uint64_t HashFolded(QStringView text)
+// What a text's units are keyed by: the hash of its folded form and, for a
+// short ASCII text, which of its letters are upper case. Two such texts of
+// the same folded form and the same mask are the same text.
+struct TTextShape
 {
+    uint64_t FoldHash;
+    uint64_t CaseMask;
+    bool Ascii;  // and at most 64 units long
+};
+
+TTextShape ShapeOf(QStringView text)
+{
+    constexpr uint64_t kLanes = 0x0001000100010001ull;
     const char16_t* p = text.utf16();
     qsizetype n = text.size();
     uint64_t h = 0x9E3779B97F4A7C15ull ^ uint64_t(n);
-    for (; n >= 4; n -= 4, p += 4) {
+    uint64_t mask = 0;
+    bool ascii = n <= 64;
+    int position = 0;
+    for (; n >= 4; n -= 4, p += 4, position += 4) {
         uint64_t word;
         std::memcpy(&word, p, sizeof word);
-        h = MixWord(h, FoldWord(word));
+        if ((word & (0xFF80 * kLanes)) == 0) {
+            const uint64_t fromA = word + (0x80 - 'A') * kLanes;
+            const uint64_t pastZ = word + (0x80 - 'Z' - 1) * kLanes;
+            const uint64_t upper = fromA & ~pastZ & 0x80 * kLanes;
+            word |= upper >> 2;
+            // The four lane bits gathered into bits 48..51 by one multiply.
+            if (ascii)
+                mask |= ((((upper >> 7) * 0x0001000200040008ull) >> 48) & 0xF) << position;
+        } else {
+            ascii = false;
+            word = FoldWord(word);
+        }
+        h = MixWord(h, word);
     }
     uint64_t tail = 0;
-    for (int shift = 0; n > 0; --n, shift += 16)
-        tail |= uint64_t(FoldUnit(*p++)) << shift;
-    return Avalanche(MixWord(h, tail));
+    for (int shift = 0; n > 0; --n, ++p, ++position, shift += 16) {
+        const char16_t c = *p;
+        if (c >= 0x80)
+            ascii = false;
+        else if (ascii && unsigned(c - u'A') < 26u)
+            mask |= uint64_t(1) << position;
+        tail |= uint64_t(FoldUnit(c)) << shift;
+    }
+    return {Avalanche(MixWord(h, tail)), mask, ascii};
 }
 
-bool EqualFolded(QStringView a, QStringView b)
+// Folded forms kept side by side, so that matching a text against the form
+// it hashes to reads compact memory rather than some earlier record's text.
+class TFoldedForms
 {
-    qsizetype n = a.size();
-    if (n != b.size())
-        return false;
-    const char16_t* p = a.utf16();
-    const char16_t* q = b.utf16();
-    for (; n >= 4; n -= 4, p += 4, q += 4) {
-        uint64_t x, y;
-        std::memcpy(&x, p, sizeof x);
-        std::memcpy(&y, q, sizeof y);
-        if (x != y && FoldWord(x) != FoldWord(y))
-            return false;
+public:
+    int32_t Count() const { return int32_t(FStart.size()); }
+
+    void Add(QStringView text)
+    {
+        FStart.push_back(FUnits.size());
+        FLength.push_back(uint32_t(text.size()));
+        for (const QChar c : text)
+            FUnits.push_back(FoldUnit(c.unicode()));
     }
-    for (; n > 0; --n, ++p, ++q)
-        if (*p != *q && FoldUnit(*p) != FoldUnit(*q))
+
+    bool Matches(int32_t form, QStringView text) const
+    {
+        qsizetype n = text.size();
+        if (uint32_t(n) != FLength[size_t(form)])
             return false;
-    return true;
-}
+        const char16_t* p = text.utf16();
+        const char16_t* q = FUnits.data() + FStart[size_t(form)];
+        for (; n >= 4; n -= 4, p += 4, q += 4) {
+            uint64_t x, y;
+            std::memcpy(&x, p, sizeof x);
+            std::memcpy(&y, q, sizeof y);
+            if (x != y && FoldWord(x) != y)
+                return false;
+        }
+        for (; n > 0; --n, ++p, ++q)
+            if (*p != *q && FoldUnit(*p) != *q)
+                return false;
+        return true;
+    }
+
+private:
+    std::vector<char16_t> FUnits;
+    std::vector<size_t> FStart;
+    std::vector<uint32_t> FLength;
+};
 
 bool IsAscii(QStringView text)
 {
@@ -116,6 +169,16 @@ bool IsAscii(QStringView text)
         if (c.unicode() >= 0x80)
             return false;
     return true;
+}
+
+// Asks for the memory of a table slot ahead of its use.
+inline void PrefetchLine(const void* address)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(address);
+#else
+    (void)address;
+#endif
 }
 
 // Open addressing from 64-bit hashes to the ids 0, 1, 2... in the order they
@@ -127,6 +190,8 @@ public:
     TIdTable() : FSlots(1024, TSlot{0, -1}), FMask(1023) {}
 
     int32_t Count() const { return int32_t(FHashes.size()); }
+
+    void Prefetch(uint64_t hash) const { PrefetchLine(&FSlots[size_t(hash) & FMask]); }
 
     // The id of an equal entry, or a new id (== Count() before the call).
     template <class Equal>
@@ -168,6 +233,63 @@ private:
     std::vector<TSlot> FSlots;
     std::vector<uint64_t> FHashes;
     size_t FMask;
+};
+
+// Open addressing from (folded form, case mask) to a unit: one probe finds
+// a short ASCII text's unit without reading any earlier text.
+class TCaseTable
+{
+public:
+    TCaseTable() : FSlots(1024, TSlot{0, -1, 0}), FMask(1023) {}
+
+    void Prefetch(int32_t form, uint64_t caseMask) const { PrefetchLine(&FSlots[Home(form, caseMask)]); }
+
+    // The unit of the entry, or makeUnit()'s answer stored as a new entry.
+    template <class MakeUnit>
+    int32_t FindOrAdd(int32_t form, uint64_t caseMask, MakeUnit&& makeUnit)
+    {
+        size_t i = Home(form, caseMask);
+        for (; FSlots[i].Form >= 0; i = (i + 1) & FMask)
+            if (FSlots[i].Form == form && FSlots[i].CaseMask == caseMask)
+                return FSlots[i].Unit;
+        const int32_t unit = makeUnit();
+        FSlots[i] = {caseMask, form, unit};
+        if (++FCount * 10 > FSlots.size() * 7)
+            Grow();
+        return unit;
+    }
+
+private:
+    struct TSlot
+    {
+        uint64_t CaseMask;
+        int32_t Form;  // -1: free
+        int32_t Unit;
+    };
+
+    size_t Home(int32_t form, uint64_t caseMask) const
+    {
+        return size_t(Avalanche(caseMask ^ (uint64_t(uint32_t(form)) * 0x9E3779B97F4A7C15ull))) & FMask;
+    }
+
+    void Grow()
+    {
+        std::vector<TSlot> old(FSlots.size() * 2, TSlot{0, -1, 0});
+        old.swap(FSlots);
+        FMask = FSlots.size() - 1;
+        for (const TSlot& slot : old) {
+            if (slot.Form < 0)
+                continue;
+            size_t i = Home(slot.Form, slot.CaseMask);
+            while (FSlots[i].Form >= 0)
+                i = (i + 1) & FMask;
+            FSlots[i] = slot;
+        }
+    }
+
+    std::vector<TSlot> FSlots;
+    size_t FMask;
+    size_t FCount = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -243,75 +365,131 @@ int TPmTextCollator::Compare(const QString& a, const QString& b) const
 
 std::vector<int32_t> TPmTextCollator::Rank(const std::vector<QStringView>& texts) const
 {
-    const int count = int(texts.size());
-    std::vector<int32_t> ranks(static_cast<size_t>(count), 0);
-    if (count == 0)
-        return ranks;
+    return RankTexts(int(texts.size()), [&](int i) { return texts[size_t(i)]; });
+}
 
-    // Texts are gathered into units, texts known to compare equal, and only
-    // one sort key is made per unit: a key costs about three comparisons.
-    // Texts that differ in letter case alone usually compare equal, so a
-    // text is compared with the units of its case-folded form first; the
-    // collator decides, since some locales tell such texts apart (Danish
-    // "aa" and "aA", Turkish "I" and "i"). Units whose keys are equal share
-    // a rank all the same.
+std::vector<int32_t> TPmTextCollator::Rank(const std::vector<Variant>& texts) const
+{
+    return RankTexts(int(texts.size()), [&](int i) {
+        const Variant& value = texts[size_t(i)];
+        return value.IsNull() ? QStringView() : QStringView(value.StringRef());
+    });
+}
+
+// Texts are gathered into units, texts known to compare equal, and only one
+// sort key is made per unit: a key costs about three comparisons. Texts that
+// differ in letter case alone usually compare equal, so a text new to the
+// ranking is compared with the units of its case-folded form; the collator
+// decides, since some locales tell such texts apart (Danish "aa" and "aA",
+// Turkish "I" and "i"). Units whose keys are equal share a rank all the same.
+// A text seen before finds its unit by its form and case mask when it is
+// short ASCII, else by its exact text, so each distinct text is compared once.
+template <class TextAt>
+std::vector<int32_t> TPmTextCollator::RankTexts(int count, TextAt textAt) const
+{
     struct TUnit
     {
         QStringView Text;
         int32_t Next;  // the next unit of the same folded form, or -1
     };
-    constexpr int kMaxTries = 8;  // units of one folded form compared with a text
+    constexpr int kMaxTries = 8;  // units of one folded form compared with a new text
     std::vector<TUnit> units;
     std::vector<QCollatorSortKey> keys;
     std::vector<QString> folded;  // the folding path's keys
-    std::vector<int32_t> unitOf(static_cast<size_t>(count));
+    TFoldedForms formText;
     std::vector<int32_t> firstUnit;  // per folded form
     TIdTable forms;
+    TCaseTable cased;
+    TIdTable exact;  // texts that are not short ASCII
+    std::vector<QStringView> exactText;
+    std::vector<int32_t> exactUnit;
 
-    for (int i = 0; i < count; ++i) {
-        const QStringView text = texts[size_t(i)];
-        const int32_t form = forms.FindOrAdd(HashFolded(text), [&](int32_t known) {
-            return EqualFolded(units[size_t(firstUnit[size_t(known)])].Text, text);
-        });
-        const bool newForm = form == int32_t(firstUnit.size());
-        int32_t unit = -1;
+    auto unitOf = [&](int32_t form, QStringView text) {
         QString textFolded;
-        if (!newForm) {
-            int tries = 0;
-            for (int32_t u = firstUnit[size_t(form)]; u >= 0 && tries < kMaxTries; u = units[size_t(u)].Next, ++tries) {
-                const QStringView unitText = units[size_t(u)].Text;
-                bool same;
-                if (!FFolding) {
-                    same = FCollator.compare(unitText, text) == 0;
-                } else if (IsAscii(unitText) && IsAscii(text)) {
-                    same = true;  // ASCII letters fold to lower case alone
-                } else {
-                    if (textFolded.isNull())
-                        textFolded = text.toString().toCaseFolded();
-                    same = textFolded == folded[size_t(u)];
-                }
-                if (same) {
-                    unit = u;
-                    break;
-                }
-            }
-        }
-        if (unit < 0) {
-            unit = int32_t(units.size());
-            units.push_back({text, -1});
-            if (newForm) {
-                firstUnit.push_back(unit);
+        int tries = 0;
+        for (int32_t u = firstUnit[size_t(form)]; u >= 0 && tries < kMaxTries; u = units[size_t(u)].Next, ++tries) {
+            const QStringView unitText = units[size_t(u)].Text;
+            bool same;
+            if (!FFolding) {
+                same = FCollator.compare(unitText, text) == 0;
+            } else if (IsAscii(unitText) && IsAscii(text)) {
+                same = true;  // ASCII letters fold to lower case alone
             } else {
-                TUnit& first = units[size_t(firstUnit[size_t(form)])];
-                units.back().Next = first.Next;
-                first.Next = unit;
+                if (textFolded.isNull())
+                    textFolded = text.toString().toCaseFolded();
+                same = textFolded == folded[size_t(u)];
             }
-            if (FFolding)
-                folded.push_back(textFolded.isNull() ? text.toString().toCaseFolded() : std::move(textFolded));
-            else
-                keys.push_back(FCollator.sortKey(QString::fromRawData(text.data(), text.size())));
+            if (same)
+                return u;
         }
-        unitOf[size_t(i)] = unit;
+        const int32_t unit = int32_t(units.size());
+        units.push_back({text, -1});
+        if (firstUnit[size_t(form)] < 0) {
+            firstUnit[size_t(form)] = unit;
+        } else {
+            TUnit& first = units[size_t(firstUnit[size_t(form)])];
+            units.back().Next = first.Next;
+            first.Next = unit;
+        }
+        if (FFolding)
+            folded.push_back(textFolded.isNull() ? text.toString().toCaseFolded() : std::move(textFolded));
+        else
+            keys.push_back(FCollator.sortKey(QString::fromRawData(text.data(), text.size())));
+        return unit;
+    };
+
+    // A text passes three steps, each a few texts behind the one before, so
+    // that the memory the next step reads is on its way meanwhile: its
+    // shape, its folded form, its unit. Tables are read and written in text
+    // order all the same.
+    constexpr int kStep = 8;
+    constexpr int kRing = 4 * kStep;  // a power of two
+    struct TPending
+    {
+        QStringView Text;
+        TTextShape Shape;
+        int32_t Form;
+    };
+    TPending pending[kRing];
+    auto shapeStep = [&](int i) {
+        TPending& p = pending[i & (kRing - 1)];
+        p.Text = textAt(i);
+        p.Shape = ShapeOf(p.Text);
+        forms.Prefetch(p.Shape.FoldHash);
+        if (i + kStep < count)
+            PrefetchLine(textAt(i + kStep).data());
+    };
+    auto formStep = [&](int i) {
+        TPending& p = pending[i & (kRing - 1)];
+        p.Form = forms.FindOrAdd(p.Shape.FoldHash, [&](int32_t known) { return formText.Matches(known, p.Text); });
+        if (p.Form == formText.Count()) {
+            formText.Add(p.Text);
+            firstUnit.push_back(-1);
+        }
+        if (p.Shape.Ascii)
+            cased.Prefetch(p.Form, p.Shape.CaseMask);
+    };
+    std::vector<int32_t> ranks(static_cast<size_t>(std::max(count, 0)), 0);
+    auto unitStep = [&](int i) {
+        const TPending& p = pending[i & (kRing - 1)];
+        if (p.Shape.Ascii) {
+            ranks[size_t(i)] = cased.FindOrAdd(p.Form, p.Shape.CaseMask, [&] { return unitOf(p.Form, p.Text); });
+            return;
+        }
+        const int32_t id = exact.FindOrAdd(HashText(p.Text), [&](int32_t known) { return exactText[size_t(known)] == p.Text; });
+        if (id == int32_t(exactText.size())) {
+            exactText.push_back(p.Text);
+            exactUnit.push_back(unitOf(p.Form, p.Text));
+        }
+        ranks[size_t(i)] = exactUnit[size_t(id)];
+    };
+    for (int i = 0; i < count + 2 * kStep; ++i) {
+        if (i < count)
+            shapeStep(i);
+        if (i >= kStep && i - kStep < count)
+            formStep(i - kStep);
+        if (i >= 2 * kStep && i - 2 * kStep < count)
+            unitStep(i - 2 * kStep);
     }
 
     const int unitCount = int(units.size());
@@ -336,8 +514,8 @@ std::vector<int32_t> TPmTextCollator::Rank(const std::vector<QStringView>& texts
                   [&](int32_t a, int32_t b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
         assign([&](int32_t a, int32_t b) { return keys[size_t(a)].compare(keys[size_t(b)]) != 0; });
     }
-    for (int i = 0; i < count; ++i)
-        ranks[size_t(i)] = unitRanks[size_t(unitOf[size_t(i)])];
+    for (int32_t& rank : ranks)
+        rank = unitRanks[size_t(rank)];
     return ranks;
 }
 
@@ -532,24 +710,7 @@ bool TPmSortColumn::RankNumbers()
 
 bool TPmSortColumn::RankTexts(const TPmTextCollator& collator)
 {
-    // Each distinct text is ranked once; a null text orders as the empty text.
-    // The views point into Values, which outlive the ranking.
-    const int count = int(Values.size());
-    std::vector<int32_t> ids(static_cast<size_t>(count));
-    std::vector<QStringView> texts;
-    TIdTable table;
-    for (int i = 0; i < count; ++i) {
-        const Variant& value = Values[size_t(i)];
-        const QStringView text = value.IsNull() ? QStringView() : QStringView(value.StringRef());
-        const int32_t id = table.FindOrAdd(HashText(text), [&](int32_t known) { return texts[size_t(known)] == text; });
-        if (id == int32_t(texts.size()))
-            texts.push_back(text);
-        ids[size_t(i)] = id;
-    }
-    const std::vector<int32_t> textRanks = collator.Rank(texts);
-    Ranks.resize(size_t(count));
-    for (int i = 0; i < count; ++i)
-        Ranks[size_t(i)] = textRanks[size_t(ids[size_t(i)])];
+    Ranks = collator.Rank(Values);
     return true;
 }
 

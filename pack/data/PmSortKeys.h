@@ -26,10 +26,15 @@ public:
     int Compare(const QString& a, const QString& b) const;
 
     // The rank of each text among the given texts, from 0; texts that
-    // compare equal share a rank. Cheapest when the texts are distinct.
+    // compare equal share a rank.
     std::vector<int32_t> Rank(const std::vector<QStringView>& texts) const;
+    // The same for text values, a null ranking as the empty text.
+    std::vector<int32_t> Rank(const std::vector<Variant>& texts) const;
 
 private:
+    template <class TextAt>
+    std::vector<int32_t> RankTexts(int count, TextAt textAt) const;
+
     QCollator FCollator;
     // The C locale's collator ignores the case setting in its sort keys,
     // so it is replaced by a plain case-folded comparison there.
