@@ -183,7 +183,7 @@ void TPmIndexList::SortByFields()
     std::vector<char> descending(static_cast<size_t>(columnCount));
     for (int c = 0; c < columnCount; ++c) {
         if (columns[c].Rank(collator))
-            std::vector<Variant>().swap(columns[c].Values);
+            TPmLargeVector<Variant>().swap(columns[c].Values);
         else
             ranked = false;
         descending[c] = char(dataSet.FIndexDescFields[c] != dataSet.FReversed);
@@ -203,11 +203,11 @@ void TPmIndexList::SortByFields()
         if (bits <= 64) {
             // Ranks of all columns packed into one integer; a stable radix
             // sort leaves equal keys in stored order.
-            std::vector<uint64_t> keys(static_cast<size_t>(count), 0);
+            TPmLargeVector<uint64_t> keys(static_cast<size_t>(count), 0);
             for (int c = 0; c < columnCount; ++c) {
                 if (widths[c] == 0)
                     continue;
-                const std::vector<int32_t>& ranks = columns[c].Ranks;
+                const TPmLargeVector<int32_t>& ranks = columns[c].Ranks;
                 const int32_t top = maxRank[c];
                 const bool desc = descending[c];
                 for (int record = 0; record < count; ++record)

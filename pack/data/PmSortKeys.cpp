@@ -7,9 +7,65 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <numeric>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace PmData {
+
+// ---------------------------------------------------------------------------
+// Large arrays
+
+namespace {
+
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+constexpr size_t kHugePage = size_t(2) << 20;
+constexpr size_t kLargeArray = 2 * kHugePage;
+
+size_t MappedLength(size_t bytes)
+{
+    return (bytes + kHugePage - 1) & ~(kHugePage - 1);
+}
+#endif
+
+} // namespace
+
+void* PmAllocateLarge(size_t bytes)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (bytes >= kLargeArray) {
+        // Mapped one huge page longer than needed, so that the block can
+        // start on a huge-page boundary; the ends are given back.
+        const size_t length = MappedLength(bytes);
+        void* mapped = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED)
+            throw std::bad_alloc();
+        const uintptr_t start = reinterpret_cast<uintptr_t>(mapped);
+        const uintptr_t aligned = (start + kHugePage - 1) & ~uintptr_t(kHugePage - 1);
+        if (aligned > start)
+            munmap(mapped, aligned - start);
+        if (const size_t tail = start + length + kHugePage - (aligned + length))
+            munmap(reinterpret_cast<void*>(aligned + length), tail);
+        madvise(reinterpret_cast<void*>(aligned), length, MADV_HUGEPAGE);
+        return reinterpret_cast<void*>(aligned);
+    }
+#endif
+    return ::operator new(bytes);
+}
+
+void PmFreeLarge(void* memory, size_t bytes) noexcept
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (bytes >= kLargeArray) {
+        munmap(memory, MappedLength(bytes));
+        return;
+    }
+#endif
+    ::operator delete(memory);
+}
 
 namespace {
 
@@ -158,9 +214,9 @@ public:
     }
 
 private:
-    std::vector<char16_t> FUnits;
-    std::vector<size_t> FStart;
-    std::vector<uint32_t> FLength;
+    TPmLargeVector<char16_t> FUnits;
+    TPmLargeVector<size_t> FStart;
+    TPmLargeVector<uint32_t> FLength;
 };
 
 bool IsAscii(QStringView text)
@@ -219,7 +275,7 @@ private:
 
     void Grow()
     {
-        std::vector<TSlot> grown(FSlots.size() * 2, TSlot{0, -1});
+        TPmLargeVector<TSlot> grown(FSlots.size() * 2, TSlot{0, -1});
         FMask = grown.size() - 1;
         for (int32_t id = 0; id < Count(); ++id) {
             size_t i = size_t(FHashes[size_t(id)]) & FMask;
@@ -230,8 +286,8 @@ private:
         FSlots.swap(grown);
     }
 
-    std::vector<TSlot> FSlots;
-    std::vector<uint64_t> FHashes;
+    TPmLargeVector<TSlot> FSlots;
+    TPmLargeVector<uint64_t> FHashes;
     size_t FMask;
 };
 
@@ -274,7 +330,7 @@ private:
 
     void Grow()
     {
-        std::vector<TSlot> old(FSlots.size() * 2, TSlot{0, -1, 0});
+        TPmLargeVector<TSlot> old(FSlots.size() * 2, TSlot{0, -1, 0});
         old.swap(FSlots);
         FMask = FSlots.size() - 1;
         for (const TSlot& slot : old) {
@@ -287,7 +343,7 @@ private:
         }
     }
 
-    std::vector<TSlot> FSlots;
+    TPmLargeVector<TSlot> FSlots;
     size_t FMask;
     size_t FCount = 0;
 };
@@ -299,7 +355,7 @@ private:
 // keys, 11 bits a pass; a pass whose digit is the same in every key is
 // skipped, so a narrow range of keys costs few passes.
 template <class T, class KeyOf>
-void RadixSort(std::vector<T>& items, int shift, int bits, KeyOf keyOf)
+void RadixSort(TPmLargeVector<T>& items, int shift, int bits, KeyOf keyOf)
 {
     constexpr int kDigitBits = 11;
     constexpr size_t kBuckets = size_t(1) << kDigitBits;
@@ -322,7 +378,7 @@ void RadixSort(std::vector<T>& items, int shift, int bits, KeyOf keyOf)
             ++counts[size_t(p) * kBuckets + ((key >> (p * kDigitBits)) & (kBuckets - 1))];
     }
 
-    std::vector<T> buffer(count);
+    TPmLargeVector<T> buffer(count);
     T* from = items.data();
     T* to = buffer.data();
     for (int p = 0; p < passes; ++p) {
@@ -363,12 +419,12 @@ int TPmTextCollator::Compare(const QString& a, const QString& b) const
     return result < 0 ? -1 : (result > 0 ? 1 : 0);
 }
 
-std::vector<int32_t> TPmTextCollator::Rank(const std::vector<QStringView>& texts) const
+TPmLargeVector<int32_t> TPmTextCollator::Rank(const std::vector<QStringView>& texts) const
 {
     return RankTexts(int(texts.size()), [&](int i) { return texts[size_t(i)]; });
 }
 
-std::vector<int32_t> TPmTextCollator::Rank(const std::vector<Variant>& texts) const
+TPmLargeVector<int32_t> TPmTextCollator::Rank(const TPmLargeVector<Variant>& texts) const
 {
     return RankTexts(int(texts.size()), [&](int i) {
         const Variant& value = texts[size_t(i)];
@@ -385,7 +441,7 @@ std::vector<int32_t> TPmTextCollator::Rank(const std::vector<Variant>& texts) co
 // A text seen before finds its unit by its form and case mask when it is
 // short ASCII, else by its exact text, so each distinct text is compared once.
 template <class TextAt>
-std::vector<int32_t> TPmTextCollator::RankTexts(int count, TextAt textAt) const
+TPmLargeVector<int32_t> TPmTextCollator::RankTexts(int count, TextAt textAt) const
 {
     struct TUnit
     {
@@ -393,16 +449,16 @@ std::vector<int32_t> TPmTextCollator::RankTexts(int count, TextAt textAt) const
         int32_t Next;  // the next unit of the same folded form, or -1
     };
     constexpr int kMaxTries = 8;  // units of one folded form compared with a new text
-    std::vector<TUnit> units;
-    std::vector<QCollatorSortKey> keys;
-    std::vector<QString> folded;  // the folding path's keys
+    TPmLargeVector<TUnit> units;
+    TPmLargeVector<QCollatorSortKey> keys;
+    TPmLargeVector<QString> folded;  // the folding path's keys
     TFoldedForms formText;
-    std::vector<int32_t> firstUnit;  // per folded form
+    TPmLargeVector<int32_t> firstUnit;  // per folded form
     TIdTable forms;
     TCaseTable cased;
     TIdTable exact;  // texts that are not short ASCII
-    std::vector<QStringView> exactText;
-    std::vector<int32_t> exactUnit;
+    TPmLargeVector<QStringView> exactText;
+    TPmLargeVector<int32_t> exactUnit;
 
     auto unitOf = [&](int32_t form, QStringView text) {
         QString textFolded;
@@ -469,7 +525,7 @@ std::vector<int32_t> TPmTextCollator::RankTexts(int count, TextAt textAt) const
         if (p.Shape.Ascii)
             cased.Prefetch(p.Form, p.Shape.CaseMask);
     };
-    std::vector<int32_t> ranks(static_cast<size_t>(std::max(count, 0)), 0);
+    TPmLargeVector<int32_t> ranks(static_cast<size_t>(std::max(count, 0)), 0);
     auto unitStep = [&](int i) {
         const TPending& p = pending[i & (kRing - 1)];
         if (p.Shape.Ascii) {
@@ -493,9 +549,9 @@ std::vector<int32_t> TPmTextCollator::RankTexts(int count, TextAt textAt) const
     }
 
     const int unitCount = int(units.size());
-    std::vector<int32_t> order(static_cast<size_t>(unitCount));
+    TPmLargeVector<int32_t> order(static_cast<size_t>(unitCount));
     std::iota(order.begin(), order.end(), 0);
-    std::vector<int32_t> unitRanks(static_cast<size_t>(unitCount), 0);
+    TPmLargeVector<int32_t> unitRanks(static_cast<size_t>(unitCount), 0);
     auto assign = [&](auto differ) {
         int32_t rank = 0;
         for (int i = 1; i < unitCount; ++i) {
@@ -560,7 +616,7 @@ struct TKeyed
 
 // Ranks from first in the order of the sorted keys; equal values share a rank.
 template <class T>
-void AssignSortedRanks(const std::vector<TKeyed<T>>& keys, std::vector<int32_t>& ranks, int32_t first)
+void AssignSortedRanks(const TPmLargeVector<TKeyed<T>>& keys, TPmLargeVector<int32_t>& ranks, int32_t first)
 {
     int32_t rank = first;
     for (size_t i = 0; i < keys.size(); ++i) {
@@ -571,14 +627,14 @@ void AssignSortedRanks(const std::vector<TKeyed<T>>& keys, std::vector<int32_t>&
 }
 
 template <class T>
-void AssignRanks(std::vector<TKeyed<T>>& keys, std::vector<int32_t>& ranks, int32_t first)
+void AssignRanks(TPmLargeVector<TKeyed<T>>& keys, TPmLargeVector<int32_t>& ranks, int32_t first)
 {
     std::sort(keys.begin(), keys.end(), [](const TKeyed<T>& a, const TKeyed<T>& b) { return a.Value < b.Value; });
     AssignSortedRanks(keys, ranks, first);
 }
 
 // Unsigned keys rank by a radix sort on the bits in which they differ.
-void AssignRanks(std::vector<TKeyed<uint64_t>>& keys, std::vector<int32_t>& ranks, int32_t first)
+void AssignRanks(TPmLargeVector<TKeyed<uint64_t>>& keys, TPmLargeVector<int32_t>& ranks, int32_t first)
 {
     if (keys.empty())
         return;
@@ -649,7 +705,7 @@ bool TPmSortColumn::RankNumbers()
     }
 
     if (floats && !integers) {
-        std::vector<TKeyed<uint64_t>> keys;
+        TPmLargeVector<TKeyed<uint64_t>> keys;
         keys.reserve(size_t(count));
         bool nan = false;
         for (int i = 0; i < count; ++i) {
@@ -669,7 +725,7 @@ bool TPmSortColumn::RankNumbers()
     }
 
     if (!floats) {
-        std::vector<TKeyed<uint64_t>> keys;
+        TPmLargeVector<TKeyed<uint64_t>> keys;
         keys.reserve(size_t(count));
         for (int i = 0; i < count; ++i) {
             const Variant& value = Values[size_t(i)];
@@ -682,7 +738,7 @@ bool TPmSortColumn::RankNumbers()
 
     // Floats mixed with integers: long double holds every 64-bit integer
     // exactly where the platform has it. NaN orders below every number.
-    std::vector<TKeyed<long double>> keys;
+    TPmLargeVector<TKeyed<long double>> keys;
     keys.reserve(size_t(count));
     bool nan = false;
     for (int i = 0; i < count; ++i) {
@@ -717,7 +773,7 @@ bool TPmSortColumn::RankTexts(const TPmTextCollator& collator)
 // ---------------------------------------------------------------------------
 // Sorting record numbers
 
-void PmSortRecordsByKey(const std::vector<uint64_t>& keys, int keyBits, int32_t* items)
+void PmSortRecordsByKey(const TPmLargeVector<uint64_t>& keys, int keyBits, int32_t* items)
 {
     const int count = int(keys.size());
     if (count == 0)
@@ -725,7 +781,7 @@ void PmSortRecordsByKey(const std::vector<uint64_t>& keys, int keyBits, int32_t*
     const int recordBits = std::bit_width(uint32_t(count - 1));
     if (keyBits + recordBits <= 64) {
         // The record in the low bits: one 8-byte word a record.
-        std::vector<uint64_t> packed(static_cast<size_t>(count));
+        TPmLargeVector<uint64_t> packed(static_cast<size_t>(count));
         for (int i = 0; i < count; ++i)
             packed[size_t(i)] = (recordBits ? keys[size_t(i)] << recordBits : 0) | uint64_t(i);
         RadixSort(packed, recordBits, keyBits, [](uint64_t word) { return word; });
@@ -734,7 +790,7 @@ void PmSortRecordsByKey(const std::vector<uint64_t>& keys, int keyBits, int32_t*
             items[i] = int32_t(packed[size_t(i)] & recordMask);
         return;
     }
-    std::vector<TKeyed<uint64_t>> keyed(static_cast<size_t>(count));
+    TPmLargeVector<TKeyed<uint64_t>> keyed(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
         keyed[size_t(i)] = {keys[size_t(i)], i};
     RadixSort(keyed, 0, keyBits, [](const TKeyed<uint64_t>& key) { return key.Value; });
@@ -762,7 +818,7 @@ void PmMergeSort(int32_t* items, int count, const std::function<bool(int32_t, in
             items[j] = value;
         }
     }
-    std::vector<int32_t> buffer(count);
+    TPmLargeVector<int32_t> buffer(static_cast<size_t>(count));
     int32_t* from = items;
     int32_t* to = buffer.data();
     for (int width = run; width < count; width *= 2) {

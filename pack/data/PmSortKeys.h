@@ -8,11 +8,42 @@
 
 #include "platform/rtl/Variant.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 namespace PmData {
+
+// Large arrays are placed in huge pages where the system offers them: a sort
+// fills tens of megabytes once, and faulting them in page by page costs more
+// than the sorting. Small arrays come from the heap as usual.
+void* PmAllocateLarge(size_t bytes);
+void PmFreeLarge(void* memory, size_t bytes) noexcept;
+
+template <class T>
+struct TPmLargeAllocator
+{
+    using value_type = T;
+
+    TPmLargeAllocator() noexcept = default;
+    template <class U>
+    TPmLargeAllocator(const TPmLargeAllocator<U>&) noexcept
+    {
+    }
+
+    T* allocate(size_t count) { return static_cast<T*>(PmAllocateLarge(count * sizeof(T))); }
+    void deallocate(T* memory, size_t count) noexcept { PmFreeLarge(memory, count * sizeof(T)); }
+
+    template <class U>
+    bool operator==(const TPmLargeAllocator<U>&) const noexcept
+    {
+        return true;
+    }
+};
+
+template <class T>
+using TPmLargeVector = std::vector<T, TPmLargeAllocator<T>>;
 
 // Orders texts case-insensitively by the user's locale. Compare() and the
 // bulk ranking in Rank() always agree, so a list sorted by ranks stays
@@ -27,13 +58,13 @@ public:
 
     // The rank of each text among the given texts, from 0; texts that
     // compare equal share a rank.
-    std::vector<int32_t> Rank(const std::vector<QStringView>& texts) const;
+    TPmLargeVector<int32_t> Rank(const std::vector<QStringView>& texts) const;
     // The same for text values, a null ranking as the empty text.
-    std::vector<int32_t> Rank(const std::vector<Variant>& texts) const;
+    TPmLargeVector<int32_t> Rank(const TPmLargeVector<Variant>& texts) const;
 
 private:
     template <class TextAt>
-    std::vector<int32_t> RankTexts(int count, TextAt textAt) const;
+    TPmLargeVector<int32_t> RankTexts(int count, TextAt textAt) const;
 
     QCollator FCollator;
     // The C locale's collator ignores the case setting in its sort keys,
@@ -52,8 +83,8 @@ class TPmSortColumn
 public:
     void Reset(int count);
 
-    std::vector<Variant> Values;
-    std::vector<int32_t> Ranks;
+    TPmLargeVector<Variant> Values;
+    TPmLargeVector<int32_t> Ranks;
 
     // Fills Ranks; false when the values cannot be ranked.
     bool Rank(const TPmTextCollator& collator);
@@ -65,7 +96,7 @@ private:
 
 // Writes the record numbers 0..count-1 to items ordered by keys[record], a
 // key of keyBits bits; equal keys keep record order.
-void PmSortRecordsByKey(const std::vector<uint64_t>& keys, int keyBits, int32_t* items);
+void PmSortRecordsByKey(const TPmLargeVector<uint64_t>& keys, int keyBits, int32_t* items);
 
 // Stable merge sort of record numbers that stays within its bounds whatever
 // the comparison answers, so an inconsistent user comparison can only give a
