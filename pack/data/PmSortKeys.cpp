@@ -183,40 +183,52 @@ TTextShape ShapeOf(QStringView text)
 class TFoldedForms
 {
 public:
-    int32_t Count() const { return int32_t(FStart.size()); }
+    TFoldedForms() : FStart(1, 0) {}
+
+    int32_t Count() const { return int32_t(FStart.size() - 1); }
 
     void Add(QStringView text)
     {
+        const size_t start = FUnits.size();
+        qsizetype n = text.size();
+        FUnits.resize(start + size_t(n));
+        const char16_t* p = text.utf16();
+        char16_t* q = FUnits.data() + start;
+        for (; n >= 4; n -= 4, p += 4, q += 4) {
+            uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            word = FoldWord(word);
+            std::memcpy(q, &word, sizeof word);
+        }
+        for (; n > 0; --n)
+            *q++ = FoldUnit(*p++);
         FStart.push_back(FUnits.size());
-        FLength.push_back(uint32_t(text.size()));
-        for (const QChar c : text)
-            FUnits.push_back(FoldUnit(c.unicode()));
     }
 
     bool Matches(int32_t form, QStringView text) const
     {
+        const size_t start = FStart[size_t(form)];
         qsizetype n = text.size();
-        if (uint32_t(n) != FLength[size_t(form)])
+        if (size_t(n) != FStart[size_t(form) + 1] - start)
             return false;
         const char16_t* p = text.utf16();
-        const char16_t* q = FUnits.data() + FStart[size_t(form)];
+        const char16_t* q = FUnits.data() + start;
         for (; n >= 4; n -= 4, p += 4, q += 4) {
             uint64_t x, y;
             std::memcpy(&x, p, sizeof x);
             std::memcpy(&y, q, sizeof y);
-            if (x != y && FoldWord(x) != y)
+            if (FoldWord(x) != y)
                 return false;
         }
-        for (; n > 0; --n, ++p, ++q)
-            if (*p != *q && FoldUnit(*p) != *q)
+        for (; n > 0; --n)
+            if (FoldUnit(*p++) != *q++)
                 return false;
         return true;
     }
 
 private:
     TPmLargeVector<char16_t> FUnits;
-    TPmLargeVector<size_t> FStart;
-    TPmLargeVector<uint32_t> FLength;
+    TPmLargeVector<size_t> FStart;  // and the end of the last form
 };
 
 bool IsAscii(QStringView text)
