@@ -239,16 +239,6 @@ bool IsAscii(QStringView text)
     return true;
 }
 
-// Asks for the memory of a table slot ahead of its use.
-inline void PrefetchLine(const void* address)
-{
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(address);
-#else
-    (void)address;
-#endif
-}
-
 // Open addressing from 64-bit hashes to the ids 0, 1, 2... in the order they
 // were added. The caller keeps what an id stands for and answers equality;
 // the table keeps each id's hash so that it grows without hashing again.
@@ -258,8 +248,6 @@ public:
     TIdTable() : FSlots(1024, TSlot{0, -1}), FMask(1023) {}
 
     int32_t Count() const { return int32_t(FHashes.size()); }
-
-    void Prefetch(uint64_t hash) const { PrefetchLine(&FSlots[size_t(hash) & FMask]); }
 
     // The id of an equal entry, or a new id (== Count() before the call).
     template <class Equal>
@@ -309,8 +297,6 @@ class TCaseTable
 {
 public:
     TCaseTable() : FSlots(1024, TSlot{0, -1, 0}), FMask(1023) {}
-
-    void Prefetch(int32_t form, uint64_t caseMask) const { PrefetchLine(&FSlots[Home(form, caseMask)]); }
 
     // The unit of the entry, or makeUnit()'s answer stored as a new entry.
     template <class MakeUnit>
@@ -506,58 +492,25 @@ TPmLargeVector<int32_t> TPmTextCollator::RankTexts(int count, TextAt textAt) con
         return unit;
     };
 
-    // A text passes three steps, each a few texts behind the one before, so
-    // that the memory the next step reads is on its way meanwhile: its
-    // shape, its folded form, its unit. Tables are read and written in text
-    // order all the same.
-    constexpr int kStep = 8;
-    constexpr int kRing = 4 * kStep;  // a power of two
-    struct TPending
-    {
-        QStringView Text;
-        TTextShape Shape;
-        int32_t Form;
-    };
-    TPending pending[kRing];
-    auto shapeStep = [&](int i) {
-        TPending& p = pending[i & (kRing - 1)];
-        p.Text = textAt(i);
-        p.Shape = ShapeOf(p.Text);
-        forms.Prefetch(p.Shape.FoldHash);
-        if (i + kStep < count)
-            PrefetchLine(textAt(i + kStep).data());
-    };
-    auto formStep = [&](int i) {
-        TPending& p = pending[i & (kRing - 1)];
-        p.Form = forms.FindOrAdd(p.Shape.FoldHash, [&](int32_t known) { return formText.Matches(known, p.Text); });
-        if (p.Form == formText.Count()) {
-            formText.Add(p.Text);
+    TPmLargeVector<int32_t> ranks(static_cast<size_t>(std::max(count, 0)), 0);
+    for (int i = 0; i < count; ++i) {
+        const QStringView text = textAt(i);
+        const TTextShape shape = ShapeOf(text);
+        const int32_t form = forms.FindOrAdd(shape.FoldHash, [&](int32_t known) { return formText.Matches(known, text); });
+        if (form == formText.Count()) {
+            formText.Add(text);
             firstUnit.push_back(-1);
         }
-        if (p.Shape.Ascii)
-            cased.Prefetch(p.Form, p.Shape.CaseMask);
-    };
-    TPmLargeVector<int32_t> ranks(static_cast<size_t>(std::max(count, 0)), 0);
-    auto unitStep = [&](int i) {
-        const TPending& p = pending[i & (kRing - 1)];
-        if (p.Shape.Ascii) {
-            ranks[size_t(i)] = cased.FindOrAdd(p.Form, p.Shape.CaseMask, [&] { return unitOf(p.Form, p.Text); });
-            return;
+        if (shape.Ascii) {
+            ranks[size_t(i)] = cased.FindOrAdd(form, shape.CaseMask, [&] { return unitOf(form, text); });
+            continue;
         }
-        const int32_t id = exact.FindOrAdd(HashText(p.Text), [&](int32_t known) { return exactText[size_t(known)] == p.Text; });
+        const int32_t id = exact.FindOrAdd(HashText(text), [&](int32_t known) { return exactText[size_t(known)] == text; });
         if (id == int32_t(exactText.size())) {
-            exactText.push_back(p.Text);
-            exactUnit.push_back(unitOf(p.Form, p.Text));
+            exactText.push_back(text);
+            exactUnit.push_back(unitOf(form, text));
         }
         ranks[size_t(i)] = exactUnit[size_t(id)];
-    };
-    for (int i = 0; i < count + 2 * kStep; ++i) {
-        if (i < count)
-            shapeStep(i);
-        if (i >= kStep && i - kStep < count)
-            formStep(i - kStep);
-        if (i >= 2 * kStep && i - 2 * kStep < count)
-            unitStep(i - 2 * kStep);
     }
 
     const int unitCount = int(units.size());
