@@ -140,18 +140,31 @@ struct TTextShape
     bool Ascii;  // and at most 64 units long
 };
 
+// Up to three units read as one word, the lanes beyond them zero.
+inline uint64_t TailWord(const char16_t* p, qsizetype n)
+{
+    switch (n) {
+    case 3: return uint64_t(p[0]) | uint64_t(p[1]) << 16 | uint64_t(p[2]) << 32;
+    case 2: return uint64_t(p[0]) | uint64_t(p[1]) << 16;
+    case 1: return uint64_t(p[0]);
+    default: return 0;
+    }
+}
+
 TTextShape ShapeOf(QStringView text)
 {
     constexpr uint64_t kLanes = 0x0001000100010001ull;
     const char16_t* p = text.utf16();
-    qsizetype n = text.size();
-    uint64_t h = 0x9E3779B97F4A7C15ull ^ uint64_t(n);
+    const qsizetype size = text.size();
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ uint64_t(size);
     uint64_t mask = 0;
-    bool ascii = n <= 64;
-    int position = 0;
-    for (; n >= 4; n -= 4, p += 4, position += 4) {
+    bool ascii = size <= 64;
+    for (qsizetype position = 0; position < size; position += 4) {
         uint64_t word;
-        std::memcpy(&word, p, sizeof word);
+        if (size - position >= 4)
+            std::memcpy(&word, p + position, sizeof word);
+        else
+            word = TailWord(p + position, size - position);
         if ((word & (0xFF80 * kLanes)) == 0) {
             const uint64_t fromA = word + (0x80 - 'A') * kLanes;
             const uint64_t pastZ = word + (0x80 - 'Z' - 1) * kLanes;
@@ -166,16 +179,7 @@ TTextShape ShapeOf(QStringView text)
         }
         h = MixWord(h, word);
     }
-    uint64_t tail = 0;
-    for (int shift = 0; n > 0; --n, ++p, ++position, shift += 16) {
-        const char16_t c = *p;
-        if (c >= 0x80)
-            ascii = false;
-        else if (ascii && unsigned(c - u'A') < 26u)
-            mask |= uint64_t(1) << position;
-        tail |= uint64_t(FoldUnit(c)) << shift;
-    }
-    return {Avalanche(MixWord(h, tail)), mask, ascii};
+    return {Avalanche(h), mask, ascii};
 }
 
 // Folded forms kept side by side, so that matching a text against the form
