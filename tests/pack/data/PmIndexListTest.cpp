@@ -6,6 +6,8 @@
 #include <QCollator>
 #include <QRandomGenerator>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <numeric>
 
 namespace PmDataTest {
@@ -127,6 +129,52 @@ TEST_F(PmDataSort, NumbersOrderByValueWithNullsFirst)
     EXPECT_EQ(Ids(), QStringLiteral("4,5,1,6,3,2"));
 }
 
+TEST_F(PmDataSort, ManyNumbersOrderByValueWithNullsThenNaNFirst)
+{
+    // Enough records for the bulk path; equal values, -0 and 0 among them,
+    // keep stored order in both directions.
+    const double inf = std::numeric_limits<double>::infinity();
+    const double floats[] = {0.0, -0.0, -1e300, 1e300, inf, -inf, std::nan(""), 2.5, -2.5};
+    const long long integers[] = {0, INT64_MIN, INT64_MAX, -1, 1};
+    QRandomGenerator random(5);
+    for (const bool useFloats : {true, false}) {
+        Rows.clear();
+        for (int i = 0; i < 2000; ++i) {
+            const int pick = random.bounded(12);
+            Variant amount = Variant::Null();
+            if (pick > 0 && useFloats)
+                amount = pick <= 9 ? Variant(floats[pick - 1]) : Variant(random.generateDouble() * 2e6 - 1e6);
+            else if (pick > 0)
+                amount = pick <= 5 ? Variant(integers[pick - 1]) : Variant(random.bounded(-1000, 1000) * 1000003LL);
+            Add(i, "x", amount);
+        }
+        auto kind = [&](int i) {
+            const Variant& v = Rows[size_t(i)].Amount;
+            return v.IsNull() ? 0 : (useFloats && std::isnan(v.AsDouble()) ? 1 : 2);
+        };
+        auto less = [&](int a, int b) {
+            if (kind(a) != kind(b) || kind(a) < 2)
+                return kind(a) < kind(b);
+            const Variant &x = Rows[size_t(a)].Amount, &y = Rows[size_t(b)].Amount;
+            return useFloats ? x.AsDouble() < y.AsDouble() : x.AsInt64() < y.AsInt64();
+        };
+        for (const bool descending : {false, true}) {
+            std::vector<int> expected(Rows.size());
+            std::iota(expected.begin(), expected.end(), 0);
+            std::stable_sort(expected.begin(), expected.end(),
+                             [&](int a, int b) { return descending ? less(b, a) : less(a, b); });
+            Data->Close();
+            Data->Open();
+            Data->SetIndexFieldNames(descending ? QStringLiteral("Amount DESC") : QStringLiteral("Amount"));
+            TPmIndexList* list = Data->IndexList();
+            ASSERT_EQ(list->Count(), int(Rows.size()));
+            for (int i = 0; i < list->Count(); ++i)
+                ASSERT_EQ(list->Item(i), expected[size_t(i)]) << useFloats << descending << " at " << i;
+            Data->SetIndexFieldNames(QString());
+        }
+    }
+}
+
 TEST_F(PmDataSort, MixedTextAndNumbersCompareAsText)
 {
     Add(1, Variant(10));
@@ -185,8 +233,10 @@ TEST_F(PmDataSort, CaseVariantsAmongManyRepeatsFollowTheLocale)
 {
     // Danish tells "aa" from "aA", Turkish "I" from "i"; elsewhere texts that
     // differ in case alone share a rank, so equal names order by amount.
-    static const char* const words[] = {"aa", "aA", "AA", "Aa", "I", "i", "ab", "AB", "Äpfel", "äPFEL",
-                                        "ÄPFEL", "apfel", "Ilik", "ılık", "İLİK", "", "ÿ", "Ÿ", "null"};
+    static const char* const words[] = {
+        "aa", "aA", "AA", "Aa", "I", "i", "ab", "AB", "Äpfel", "äPFEL", "ÄPFEL", "apfel", "Ilik", "ılık", "İLİK", "",
+        "ÿ", "Ÿ", "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnop",
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOP", "null"};
     const int wordCount = int(std::size(words));
     QRandomGenerator random(11);
     for (int i = 0; i < 4000; ++i) {
