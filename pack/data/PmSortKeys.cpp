@@ -421,19 +421,6 @@ int TPmTextCollator::Compare(const QString& a, const QString& b) const
     return result < 0 ? -1 : (result > 0 ? 1 : 0);
 }
 
-TPmLargeVector<int32_t> TPmTextCollator::Rank(const std::vector<QStringView>& texts) const
-{
-    return RankTexts(int(texts.size()), [&](int i) { return texts[size_t(i)]; });
-}
-
-TPmLargeVector<int32_t> TPmTextCollator::Rank(const TPmLargeVector<Variant>& texts) const
-{
-    return RankTexts(int(texts.size()), [&](int i) {
-        const Variant& value = texts[size_t(i)];
-        return value.IsNull() ? QStringView() : QStringView(value.StringRef());
-    });
-}
-
 // Texts are gathered into units, texts known to compare equal, and only one
 // sort key is made per unit: a key costs about three comparisons. Texts that
 // differ in letter case alone usually compare equal, so a text new to the
@@ -442,9 +429,13 @@ TPmLargeVector<int32_t> TPmTextCollator::Rank(const TPmLargeVector<Variant>& tex
 // Turkish "I" and "i"). Units whose keys are equal share a rank all the same.
 // A text seen before finds its unit by its form and case mask when it is
 // short ASCII, else by its exact text, so each distinct text is compared once.
-template <class TextAt>
-TPmLargeVector<int32_t> TPmTextCollator::RankTexts(int count, TextAt textAt) const
+TPmLargeVector<int32_t> TPmTextCollator::Rank(const TPmLargeVector<Variant>& texts) const
 {
+    const int count = int(texts.size());
+    auto textAt = [&](int i) {
+        const Variant& value = texts[size_t(i)];
+        return value.IsNull() ? QStringView() : QStringView(value.StringRef());
+    };
     struct TUnit
     {
         QStringView Text;
@@ -496,6 +487,7 @@ TPmLargeVector<int32_t> TPmTextCollator::RankTexts(int count, TextAt textAt) con
         return unit;
     };
 
+    // Each text's unit, turned into its rank at the end.
     TPmLargeVector<int32_t> ranks(static_cast<size_t>(std::max(count, 0)), 0);
     for (int i = 0; i < count; ++i) {
         const QStringView text = textAt(i);

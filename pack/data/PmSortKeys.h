@@ -56,16 +56,11 @@ public:
     // -1, 0 or 1.
     int Compare(const QString& a, const QString& b) const;
 
-    // The rank of each text among the given texts, from 0; texts that
-    // compare equal share a rank.
-    TPmLargeVector<int32_t> Rank(const std::vector<QStringView>& texts) const;
-    // The same for text values, a null ranking as the empty text.
+    // The rank of each text value among the given ones, from 0; values that
+    // compare equal share a rank, and a null ranks as the empty text.
     TPmLargeVector<int32_t> Rank(const TPmLargeVector<Variant>& texts) const;
 
 private:
-    template <class TextAt>
-    TPmLargeVector<int32_t> RankTexts(int count, TextAt textAt) const;
-
     QCollator FCollator;
     // The C locale's collator ignores the case setting in its sort keys,
     // so it is replaced by a plain case-folded comparison there.
