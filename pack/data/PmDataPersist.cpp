@@ -69,6 +69,61 @@ private:
     bool FActive;
 };
 
+// A bulk pass over the stored records: the controls are disabled, the sort
+// order (unless kept) and the filter are dropped, and when the pass ends,
+// however it ends, the view comes back (on the first record when asked) and
+// the controls are enabled again. Nothing is restored on a dataset that is
+// being destroyed.
+class TStoredRecordsPass
+{
+public:
+    TStoredRecordsPass(TPmCustomData& DataSet, bool KeepOrder, bool RestoreAtFirst)
+        : FDataSet(DataSet), FIndexNames(DataSet.IndexFieldNames()), FFiltered(DataSet.Filtered()),
+          FRestoreAtFirst(RestoreAtFirst)
+    {
+        DataSet.DisableControls();
+        try {
+            if (!KeepOrder)
+                DataSet.SetIndexFieldNames(QString());
+            DataSet.SetFiltered(false);
+        } catch (...) {
+            FinishReporting();
+            throw;
+        }
+    }
+    ~TStoredRecordsPass() { FinishReporting(); }
+    TStoredRecordsPass(const TStoredRecordsPass&) = delete;
+    TStoredRecordsPass& operator=(const TStoredRecordsPass&) = delete;
+
+private:
+    // A failure here cannot be raised (it may run while unwinding): it is reported.
+    void FinishReporting() noexcept
+    {
+        try {
+            try {
+                if (!FDataSet.ComponentState().testFlag(csDestroying)) {
+                    FDataSet.SetIndexFieldNames(FIndexNames);
+                    FDataSet.SetFiltered(FFiltered);
+                    if (FRestoreAtFirst)
+                        FDataSet.First();
+                }
+            } catch (...) {
+                FDataSet.EnableControls();
+                throw;
+            }
+            FDataSet.EnableControls();
+        } catch (const Exception& E) {
+            ReportException(E);
+        } catch (...) {
+        }
+    }
+
+    TPmCustomData& FDataSet;
+    const QString FIndexNames;
+    const bool FFiltered;
+    const bool FRestoreAtFirst;
+};
+
 // The text a packet holds for a field: its edit text under the packet's
 // settings, with a false boolean and a zero date-time as empty text.
 QString PacketText(TField* Field)
@@ -117,6 +172,18 @@ QString CurrentMessage()
     } catch (...) {
         return QString();
     }
+}
+
+// Called from a catch block while a record is being loaded: drops the half-made
+// record and raises one error that names the record and, on a second line, why.
+[[noreturn]] void RaiseLoadError(TDataSet& DataSet, QString Message)
+{
+    const QString Cause = CurrentMessage();
+    if (DataSet.State() == dsInsert)
+        DataSet.Cancel();
+    if (!Cause.isEmpty())
+        Message += u'\r' + Cause;
+    DatabaseError(Message);
 }
 
 }  // namespace
@@ -240,22 +307,7 @@ void TPmCustomData::InternalLoadFromDataPacket(bool Append)
         ClearDataSet();
 
     TBusyCursor Busy;
-    DisableControls();
-    const QString IndexNames = IndexFieldNames();
-    const bool WasFiltered = Filtered();
-    TFinally Restore([&] {
-        try {
-            SetIndexFieldNames(IndexNames);
-            SetFiltered(WasFiltered);
-            First();
-        } catch (...) {
-            EnableControls();
-            throw;
-        }
-        EnableControls();
-    });
-    SetIndexFieldNames(QString());
-    SetFiltered(false);
+    TStoredRecordsPass Pass(*this, false, true);
     TPmDataFormatScope Format(FDataPacket, true);
 
     for (int LineIndex = FDataPacket->FirstDataLine(); LineIndex < FDataPacket->Count(); ++LineIndex) {
@@ -279,13 +331,7 @@ void TPmCustomData::InternalLoadFromDataPacket(bool Append)
             Post();
         } catch (...) {
             // One error for the caller to report, naming the line and why.
-            const QString Cause = CurrentMessage();
-            if (State() == dsInsert)
-                Cancel();
-            QString Message = QString::fromUtf8(SErrorLoadingLine).arg(LineIndex).arg(Text);
-            if (!Cause.isEmpty())
-                Message += u'\r' + Cause;
-            DatabaseError(Message);
+            RaiseLoadError(*this, QString::fromUtf8(SErrorLoadingLine).arg(LineIndex).arg(Text));
         }
     }
 }
@@ -307,24 +353,8 @@ void TPmCustomData::InternalLoadFromDataSet(TDataSet* DataSet, bool Append)
     {
         TBusyCursor Busy;
         DataSet->DisableControls();
-        DisableControls();
-        const QString IndexNames = IndexFieldNames();
-        const bool WasFiltered = Filtered();
-        TFinally Restore([&] {
-            try {
-                SetIndexFieldNames(IndexNames);
-                SetFiltered(WasFiltered);
-                First();
-            } catch (...) {
-                EnableControls();
-                DataSet->EnableControls();
-                throw;
-            }
-            EnableControls();
-            DataSet->EnableControls();
-        });
-        SetIndexFieldNames(QString());
-        SetFiltered(false);
+        TFinally EnableSource([&] { DataSet->EnableControls(); });
+        TStoredRecordsPass Pass(*this, false, true);
         TNullStrictConvertSaver NullRule(false);
 
         DataSet->First();
@@ -335,14 +365,8 @@ void TPmCustomData::InternalLoadFromDataSet(TDataSet* DataSet, bool Append)
                     DestList[I]->SetValue(SourceList[I]->Value());
                 Post();
             } catch (...) {
-                const QString Cause = CurrentMessage();
-                if (State() == dsInsert)
-                    Cancel();
-                QString Message =
-                    QString::fromUtf8(SErrorLoadingRecord).arg(DataSet->RecNo()).arg(DataSet->Name());
-                if (!Cause.isEmpty())
-                    Message += u'\r' + Cause;
-                DatabaseError(Message);
+                RaiseLoadError(*this,
+                               QString::fromUtf8(SErrorLoadingRecord).arg(DataSet->RecNo()).arg(DataSet->Name()));
             }
             DataSet->Next();
         }
@@ -364,24 +388,7 @@ void TPmCustomData::InternalSaveToDataPacket(bool Sorted)
     CheckDataReaded();
     CheckBrowseMode();
     TBusyCursor Busy;
-    DisableControls();
-    const QString IndexNames = IndexFieldNames();
-    const bool WasFiltered = Filtered();
-    TFinally Restore([&] {
-        try {
-            if (!ComponentState().testFlag(csDestroying)) {
-                SetIndexFieldNames(IndexNames);
-                SetFiltered(WasFiltered);
-            }
-        } catch (...) {
-            EnableControls();
-            throw;
-        }
-        EnableControls();
-    });
-    if (!Sorted)
-        SetIndexFieldNames(QString());
-    SetFiltered(false);
+    TStoredRecordsPass Pass(*this, Sorted, false);
 
     FDataPacket->Clear();
     FDataPacket->InitDataFormat(FDataFormat);
