@@ -1,5 +1,7 @@
 #include "bench/BenchContext.h"
 
+#include "platform/rtl/AtomicFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -34,20 +36,18 @@ QString Context::PacketFile()
     if (!FPacketFile.isEmpty())
         return FPacketFile;
     const QString path = FWorkDir + QStringLiteral("/rows.csv");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error(("cannot write " + path).toStdString());
+    TAtomicFile file(path);
     QByteArray chunk = RowSource::PacketHeader() + "\r\n";
     for (const Row& row : FRows) {
         chunk += RowSource::PacketLine(row);
         chunk += "\r\n";
         if (chunk.size() > (1 << 20)) {
-            file.write(chunk);
+            file.Write(chunk);
             chunk.clear();
         }
     }
-    file.write(chunk);
-    file.close();
+    file.Write(chunk);
+    file.Commit();
     FPacketFile = path;
     return FPacketFile;
 }

@@ -9,6 +9,9 @@
 #include "bench/BenchContext.h"
 #include "bench/BenchReport.h"
 
+#include "platform/rtl/AtomicFile.h"
+#include "platform/rtl/Exceptions.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -121,12 +124,12 @@ int main(int argc, char** argv)
 
     std::fputs(qPrintable(Bench::FormatTable(info, reports)), stdout);
     if (!options.Json.isEmpty()) {
-        QFile json(options.Json);
-        if (!json.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            std::fprintf(stderr, "pm_bench: cannot write %s\n", qPrintable(options.Json));
+        try {
+            WriteFileAtomically(options.Json, Bench::FormatJson(info, reports));
+        } catch (const Exception& e) {
+            std::fprintf(stderr, "pm_bench: %s\n", e.what());
             return 1;
         }
-        json.write(Bench::FormatJson(info, reports));
     }
     // A contestant that disagreed or failed makes the whole run fail.
     return disagreement ? 1 : 0;

@@ -2,24 +2,17 @@
 
 #include "pack/data/PmDataPacket.h"
 
+#include "platform/rtl/AtomicFile.h"
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/Zip.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace PmData {
 
 void TPmDataPacket::SaveToFile(const QString& FileName) const
 {
-    QSaveFile File(FileName);
-    if (!File.open(QIODevice::WriteOnly))
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2")
-                                .arg(QFileInfo(FileName).absoluteFilePath(), File.errorString()));
-    const QByteArray Bytes = EncodeText(Text(), teUTF8, false);
-    if (File.write(Bytes) != Bytes.size() || !File.commit())
-        throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2")
-                              .arg(QFileInfo(FileName).absoluteFilePath(), File.errorString()));
+    WriteFileAtomically(FileName, EncodeText(Text(), teUTF8, false));
 }
 
 bool TPmDataPacket::FileExistsInZipFile(const QString& ZipFileName, const QString& FileName) const

@@ -453,6 +453,7 @@ void TBlobField::SaveToFile(const QString& FileName) const
 {
     TFileStream stream(FileName, fmCreate);
     SaveToStream(&stream);
+    stream.Commit();
 }
 
 void TBlobField::Assign(TPersistent* Source)

@@ -1,10 +1,10 @@
 #include "platform/rtl/SettingsFiles.h"
 
+#include "platform/rtl/AtomicFile.h"
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace PmSettingsFiles {
 
@@ -42,10 +42,7 @@ void WriteLinesAtomically(const QString& fileName, const QStringList& lines)
         text += line;
         text += u'\n';
     }
-    const QByteArray bytes = text.toUtf8();
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
+    WriteFileAtomically(fileName, text.toUtf8());
 }
 
 } // namespace PmSettingsFiles

@@ -1,7 +1,6 @@
 #pragma once
 // File access shared by the settings stores: whole text files read honouring
-// a byte-order mark, and written atomically (a temporary file beside the
-// target, flushed, then renamed over it).
+// a byte-order mark, and written through TAtomicFile.
 
 #include <QString>
 #include <QStringList>
@@ -13,7 +12,8 @@ namespace PmSettingsFiles {
 bool ReadLines(const QString& fileName, QStringList& lines);
 
 // Writes the lines, each ended by LF, as UTF-8 without byte-order mark.
-// Failure raises EFCreateError and leaves any previous file untouched.
+// Failure raises (EFCreateError, EWriteError) and leaves any previous file
+// untouched.
 void WriteLinesAtomically(const QString& fileName, const QStringList& lines);
 
 } // namespace PmSettingsFiles

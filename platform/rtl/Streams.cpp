@@ -1,6 +1,11 @@
 #include "platform/rtl/Streams.h"
 
+#include "platform/rtl/AtomicFile.h"
+#include "platform/rtl/Exceptions.h"
+
 #include <QFile>
+#include <QFileInfo>
+#include <exception>
 #include <algorithm>
 #include <cstring>
 
@@ -93,6 +98,7 @@ void TCustomMemoryStream::SaveToFile(const QString& FileName) const
 {
     TFileStream stream(FileName, fmCreate);
     SaveToStream(&stream);
+    stream.Commit();
 }
 
 Int64 TMemoryStream::Write(const void* Buffer, Int64 Count)
@@ -158,67 +164,94 @@ QString TStringStream::ReadString(Int64 Count)
 
 // ---- TFileStream ----
 
-TFileStream::TFileStream(const QString& AFileName, Word Mode)
-    : FFileName(AFileName), FFile(std::make_unique<QFile>(AFileName))
+TFileStream::TFileStream(const QString& AFileName, Word Mode) : FFileName(AFileName)
 {
-    if ((Mode & fmCreate) == fmCreate) {
-        if (!FFile->open(QIODevice::ReadWrite | QIODevice::Truncate))
-            throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2")
-                                    .arg(AFileName, FFile->errorString()));
+    if ((Mode & fmCreate) == fmCreate || (Mode & 0x3) == fmOpenWrite || (Mode & 0x3) == fmOpenReadWrite) {
+        const bool create = (Mode & fmCreate) == fmCreate;
+        // The open modes keep the contents and need the file to exist.
+        if (!create && !QFileInfo(AFileName).isFile())
+            throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2")
+                                  .arg(AFileName, QStringLiteral("No such file or directory")));
+        try {
+            FWriter = std::make_unique<TAtomicFile>(AFileName, create ? TAtomicFile::asEmpty : TAtomicFile::asCopyOfTarget);
+        } catch (const EFCreateError& e) {
+            if (create)
+                throw;
+            throw EFOpenError(QString(e.Message()).replace(0, 13, QStringLiteral("Cannot open")));
+        }
+        FUncaught = std::uncaught_exceptions();
         return;
     }
-    QIODevice::OpenMode mode;
-    switch (Mode & 0x3) {
-    case fmOpenWrite: mode = QIODevice::WriteOnly | QIODevice::ExistingOnly; break;
-    case fmOpenReadWrite: mode = QIODevice::ReadWrite | QIODevice::ExistingOnly; break;
-    default: mode = QIODevice::ReadOnly; break;
-    }
-    // Opening for writing must not truncate: the platform's open modes keep the contents.
-    if (mode & QIODevice::WriteOnly)
-        mode |= QIODevice::ReadOnly;
-    if (!FFile->open(mode))
+    FFile = std::make_unique<QFile>(AFileName);
+    if (!FFile->open(QIODevice::ReadOnly))
         throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2")
                               .arg(AFileName, FFile->errorString()));
 }
 
-TFileStream::~TFileStream() = default;
+TFileStream::~TFileStream()
+{
+    if (!FWriter || !FWriter->IsOpen())
+        return;
+    // Freed during unwinding: whatever was written is incomplete.
+    if (std::uncaught_exceptions() > FUncaught)
+        return;
+    try {
+        FWriter->Commit();
+    } catch (const Exception& e) {
+        ReportException(e);
+    }
+}
+
+void TFileStream::Commit()
+{
+    if (FWriter)
+        FWriter->Commit();
+}
 
 Int64 TFileStream::Read(void* Buffer, Int64 Count)
 {
     if (Count <= 0)
         return 0;
+    if (FWriter)
+        return FWriter->Read(Buffer, Count);
     Int64 n = FFile->read(static_cast<char*>(Buffer), Count);
     return n < 0 ? 0 : n;
 }
 
 Int64 TFileStream::Write(const void* Buffer, Int64 Count)
 {
-    if (Count <= 0)
+    if (Count <= 0 || !FWriter)
         return 0;
-    Int64 n = FFile->write(static_cast<const char*>(Buffer), Count);
-    return n < 0 ? 0 : n;
+    FWriter->Write(Buffer, Count);
+    return Count;
 }
 
 Int64 TFileStream::Seek(Int64 Offset, TSeekOrigin Origin)
 {
+    const Int64 position = FWriter ? FWriter->Position() : FFile->pos();
     Int64 target = Offset;
     if (Origin == soCurrent)
-        target += FFile->pos();
+        target += position;
     else if (Origin == soEnd)
-        target += FFile->size();
-    if (target < 0 || !FFile->seek(target))
-        return FFile->pos();
-    return target;
+        target += Size();
+    if (target < 0)
+        return position;
+    if (FWriter) {
+        FWriter->Seek(target);
+        return target;
+    }
+    return FFile->seek(target) ? target : FFile->pos();
 }
 
 Int64 TFileStream::Size()
 {
-    return FFile->size();
+    return FWriter ? FWriter->Size() : FFile->size();
 }
 
 void TFileStream::SetSize(Int64 NewSize)
 {
-    if (!FFile->resize(NewSize))
+    if (!FWriter)
         throw EStreamError(QStringLiteral("Cannot change the size of file \"%1\". %2")
-                               .arg(FFileName, FFile->errorString()));
+                               .arg(FFileName, QStringLiteral("The file is open for reading")));
+    FWriter->Resize(NewSize);
 }

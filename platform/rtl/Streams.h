@@ -13,6 +13,7 @@
 #include <memory>
 
 class QFile;
+class TAtomicFile;
 
 enum TSeekOrigin { soBeginning, soCurrent, soEnd };
 
@@ -129,6 +130,14 @@ enum : Word {
 // (EFCreateError "Cannot create file \"%s\". %s"); the open modes open an
 // existing file (EFOpenError "Cannot open file \"%s\". %s"). Sharing flags are
 // accepted and have no effect on this platform.
+//
+// A stream opened for writing (fmCreate, fmOpenWrite, fmOpenReadWrite) works
+// on a temporary copy through TAtomicFile: every write is checked (a short
+// one raises EWriteError from WriteBuffer), and the file is replaced only by
+// Commit, or by the destructor when the stream is freed normally. Freed while
+// an exception unwinds, the stream leaves the file as it was. Call Commit to
+// have a failure to store the file raised; the destructor can only report it
+// through ReportException.
 class TFileStream : public TStream
 {
     Q_GADGET PM_OBJECT
@@ -143,7 +152,14 @@ public:
     void SetSize(Int64 NewSize) override;
     const QString& FileName() const { return FFileName; }
 
+    // Stores what was written in the file (see above). Raises EWriteError and
+    // leaves the file as it was on failure. Nothing can be written afterwards;
+    // does nothing for a stream opened for reading.
+    void Commit();
+
 private:
     QString FFileName;
-    std::unique_ptr<QFile> FFile;
+    std::unique_ptr<QFile> FFile;           // read-only streams
+    std::unique_ptr<TAtomicFile> FWriter;   // streams that write
+    int FUncaught = 0;                      // exceptions in flight when opened
 };

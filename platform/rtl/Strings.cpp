@@ -405,6 +405,7 @@ void TStringsBase::SaveToFile(const QString& FileName) const
 {
     TFileStream stream(FileName, fmCreate);
     SaveToStream(&stream);
+    stream.Commit();
 }
 
 void TStringsBase::SaveToStream(TStream* Stream) const

@@ -1,11 +1,11 @@
 #include "platform/rtl/Zip.h"
 
+#include "platform/rtl/AtomicFile.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Zlib.h"
 
 #include <QDateTime>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace {
@@ -350,29 +350,37 @@ void TZipFile::Add(const QByteArray& data, const QString& archiveName, TZipCompr
 
 void TZipFile::WriteArchive()
 {
-    QSaveFile out(FFileName);
-    if (!out.open(QIODevice::WriteOnly))
-        Fail(QStringLiteral("Cannot create zip archive '%1': %2").arg(FFileName, out.errorString()));
+    TAtomicFile out(FFileName);
     std::vector<TZipHeader> written;
     written.reserve(FEntries.size());
+    Int64 offset = 0;
     auto write = [&](const QByteArray& bytes) {
-        if (out.write(bytes) != bytes.size())
-            Fail(QStringLiteral("Cannot write zip archive '%1': %2").arg(FFileName, out.errorString()));
+        out.Write(bytes);
+        offset += bytes.size();
     };
     for (const auto& e : FEntries) {
         TZipHeader h = e->Header;
-        const qint64 offset = out.pos();
         if (offset >= 0xFFFFFFFFll)
             Fail(QStringLiteral("Zip archive '%1' would need ZIP64, which is not supported").arg(FFileName));
-        // Sizes and checksum are known, so the local header carries them and
-        // no data descriptor follows.
-        h.Flag &= quint16(~FlagDataDescriptor);
         h.LocalHeaderOffset = quint32(offset);
-        QByteArray localExtra;
         if (!e->Pending) {
-            const QByteArray local = FSource->ReadAt(e->Header.LocalHeaderOffset, LocalHeaderSize);
-            localExtra = FSource->ReadAt(qint64(e->Header.LocalHeaderOffset) + LocalHeaderSize + Get16(local, 26),
-                                         Get16(local, 28));
+            // An entry already in the archive is copied byte for byte, local
+            // header, data and any data descriptor: its flags, sizes and times
+            // stay exactly as its writer left them (the check byte of an
+            // encrypted entry depends on them).
+            const qint64 start = e->Header.LocalHeaderOffset;
+            const QByteArray local = FSource->ReadAt(start, LocalHeaderSize);
+            if (Get32(local, 0) != LocalSignature)
+                Fail(QStringLiteral("Corrupt zip archive '%1': bad local header of '%2'").arg(FFileName, h.FileName()));
+            qint64 length = LocalHeaderSize + Get16(local, 26) + Get16(local, 28) + qint64(h.CompressedSize);
+            if (Get16(local, 6) & FlagDataDescriptor) {
+                constexpr quint32 DescriptorSignature = 0x08074b50;
+                const QByteArray next = FSource->ReadAt(start + length, 4);
+                length += Get32(next, 0) == DescriptorSignature ? 16 : 12;
+            }
+            write(FSource->ReadAt(start, length));
+            written.push_back(h);
+            continue;
         }
         QByteArray header;
         Put32(header, LocalSignature);
@@ -385,14 +393,13 @@ void TZipFile::WriteArchive()
         Put32(header, h.CompressedSize);
         Put32(header, h.UncompressedSize);
         Put16(header, quint16(h.RawFileName.size()));
-        Put16(header, quint16(localExtra.size()));
+        Put16(header, 0);
         header += h.RawFileName;
-        header += localExtra;
         write(header);
-        write(RawData(*e));
+        write(e->Data);
         written.push_back(h);
     }
-    const qint64 cdOffset = out.pos();
+    const qint64 cdOffset = offset;
     QByteArray cd;
     for (const TZipHeader& h : written) {
         Put32(cd, CentralSignature);
@@ -429,8 +436,7 @@ void TZipFile::WriteArchive()
     Put16(cd, quint16(FComment.size()));
     cd += FComment;
     write(cd);
-    if (!out.commit())
-        Fail(QStringLiteral("Cannot write zip archive '%1': %2").arg(FFileName, out.errorString()));
+    out.Commit();
 }
 
 void TZipFile::Close()
@@ -451,8 +457,13 @@ void TZipFile::Close()
             Self->FSource.reset();
         }
     } reset{this};
-    if (write)
+    if (!write)
+        return;
+    try {
         WriteArchive();
+    } catch (const EStreamError& e) {
+        Fail(e.Message());
+    }
 }
 
 bool TZipFile::IsValid(const QString& fileName)

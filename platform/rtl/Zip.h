@@ -6,10 +6,11 @@
 // Entries are listed in central directory order and names may repeat: adding
 // an entry never removes an older one of the same name, and LastIndexOf finds
 // the newest. Changes are written when the archive is closed, into a
-// temporary file beside it that then replaces the archive in one rename, so
-// a failure (full disk, crash) leaves the previous archive intact.
-// ZIP64 archives, multi-disk archives and encrypted entries are refused with
-// EZipError, as is anything malformed.
+// temporary file beside it that then replaces the archive in one rename
+// (TAtomicFile), so a failure (full disk, crash) leaves the previous archive
+// intact. Entries already in the archive are copied byte for byte.
+// ZIP64 archives, multi-disk archives and reading encrypted entries are
+// refused with EZipError, as is anything malformed.
 
 #include <QByteArray>
 #include <QString>

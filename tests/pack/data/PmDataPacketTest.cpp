@@ -9,6 +9,7 @@
 #include "platform/rtl/Variant.h"
 #include "platform/rtl/Zip.h"
 #include "platform/rtl/Zlib.h"
+#include "tests/FileSizeLimit.h"
 #include "tests/TestSupport.h"
 
 #include <QDir>
@@ -333,6 +334,27 @@ TEST(PmDataPacket, FilesAreUtf8WithoutMarkAndReadAnyMark)
         Read.LoadFromFile(Name);
         EXPECT_EQ(Read.ToStringList(), (QStringList{"A,B", "ä,\"x\r\ny\""})) << int(Encoding);
     }
+}
+
+TEST(PmDataPacket, SavingWithoutRoomRaisesAndKeepsTheOldFile)
+{
+    QTemporaryDir Dir;
+    const QString Name = Dir.filePath("packet.txt");
+    const QString Zip = Dir.filePath("packets.zip");
+    TPmDataPacket Packet(nullptr);
+    Packet.Add("Name");
+    Packet.Add("old");
+    Packet.SaveToFile(Name);
+    Packet.SaveToZipFile(Zip, "Parts.txt");
+    const QByteArray OldFile = ReadAll(Name), OldZip = ReadAll(Zip);
+    for (int i = 0; i < 200; ++i)
+        Packet.Add(QStringLiteral("record %1 with text enough to fill the room left").arg(i));
+    EXPECT_EQ(RunWithFileSizeLimit(rlim_t(OldFile.size() + 64), [&] { Packet.SaveToFile(Name); }), "EWriteError");
+    EXPECT_EQ(RunWithFileSizeLimit(rlim_t(OldZip.size() + 64), [&] { Packet.SaveToZipFile(Zip, "Parts.txt"); }),
+              "EZipError");
+    EXPECT_EQ(ReadAll(Name), OldFile);
+    EXPECT_EQ(ReadAll(Zip), OldZip);
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
 TEST(PmDataPacket, ZipEntriesKeepOlderOnesAndTheNewestWins)

@@ -9,6 +9,9 @@
 //   descriptor.zip - "first.txt" ("first entry " 50 times) and "second.txt" ("second"),
 //                   deflated, written to a stream that cannot seek, so that the sizes
 //                   follow each entry's data in a data descriptor (flag bit 3).
+// and made with the zip tool (zip -X -P secret encrypted.zip secret.txt; zip -X encrypted.zip plain.txt):
+//   encrypted.zip - "secret.txt" (deflated, encrypted with password "secret", lines
+//                   "secret line i" for i = 0..39, data descriptor), "plain.txt" ("plain text\n", stored).
 // For example:
 //   with zipfile.ZipFile('samename.zip', 'w') as z:
 //       z.writestr(zipfile.ZipInfo('Orders.txt', date_time=(2024,1,1,0,0,0)), 'old version',
@@ -206,6 +209,46 @@ TEST(Zip, EntriesWithDataDescriptorsReadAndSurviveAnUpdate)
     EXPECT_EQ(zip.Read(QStringLiteral("first.txt")), QByteArray("first entry ").repeated(50));
     EXPECT_EQ(zip.Read(QStringLiteral("second.txt")), QByteArray("second"));
     EXPECT_EQ(zip.Read(QStringLiteral("third.txt")), QByteArray("third"));
+}
+
+TEST(Zip, AnUpdateCopiesEncryptedEntriesUnchanged)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("e.zip"));
+    ASSERT_TRUE(QFile::copy(Fixture("encrypted.zip"), name));
+    QFile::setPermissions(name, QFile::ReadOwner | QFile::WriteOwner);
+    const QByteArray before = FileBytes(name);
+    {
+        TZipFile zip;
+        zip.Open(name, zmReadWrite);
+        EXPECT_EQ(zip.FileInfo(0).Flag & 0x0009, 0x0009);  // encrypted, with a data descriptor
+        EXPECT_THROW(zip.Read(0), EZipError);
+        zip.Add("added", QStringLiteral("added.txt"));
+        zip.Close();
+    }
+    // The old entries' local records (header, data, descriptor) are the same bytes.
+    const QByteArray after = FileBytes(name);
+    const qsizetype oldRecords = before.indexOf(QByteArray("PK\x01\x02", 4));
+    ASSERT_GT(oldRecords, 0);
+    EXPECT_EQ(after.left(oldRecords), before.left(oldRecords));
+    TZipFile zip;
+    zip.Open(name, zmRead);
+    EXPECT_EQ(zip.FileNames(), QStringList({"secret.txt", "plain.txt", "added.txt"}));
+    EXPECT_EQ(zip.FileInfo(0).Flag, 0x0009);
+    EXPECT_EQ(zip.Read(QStringLiteral("plain.txt")), "plain text\n");
+
+    const QString unzip = QStandardPaths::findExecutable(QStringLiteral("unzip"));
+    if (unzip.isEmpty())
+        GTEST_SKIP() << "unzip not found: the standard-tool check is skipped";
+    QProcess p;
+    p.start(unzip, {QStringLiteral("-P"), QStringLiteral("secret"), QStringLiteral("-p"), name,
+                    QStringLiteral("secret.txt")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    QByteArray expected;
+    for (int i = 0; i < 40; ++i)
+        expected += "secret line " + QByteArray::number(i) + "\n";
+    EXPECT_EQ(p.readAllStandardOutput(), expected);
 }
 
 TEST(Zip, FailuresLeaveTheArchiveIntactAndAreClear)
