@@ -123,6 +123,18 @@ void TPmCustomData::InternalInitRecord(TRecordBuffer Buffer)
     Variant* values = BufferSlots(Buffer);
     for (int i = 0; i < header->SlotCount; ++i)
         values[i] = Variant::Null();
+    // ClearFields on a stored record: every field it may write is now null and
+    // must be stored as such when the record is posted.
+    if (State() == dsEdit) {
+        TFieldList* list = FieldList();
+        for (int i = 0; i < list->Count(); ++i) {
+            TField* field = list->Fields(i);
+            if (field->FieldKind() == fkData && !field->ReadOnly()
+                && std::find(FModifiedFields.begin(), FModifiedFields.end(), field) == FModifiedFields.end())
+                FModifiedFields.push_back(field);
+        }
+        FFieldChange = true;
+    }
 }
 
 void TPmCustomData::ClearCalcFields(TRecordBuffer Buffer)
@@ -302,8 +314,11 @@ int TPmCustomData::GetRecordCount() const
 
 int TPmCustomData::GetRecNo() const
 {
-    TRecordBuffer buffer = State() == dsCalcFields ? CalcBuffer() : ActiveBuffer();
-    if (!buffer || IsEmpty() || GetBookmarkFlag(buffer) != bfCurrent)
+    // The record being calculated has its number even while the buffers are
+    // still empty (the first record fetched after opening or jumping).
+    const bool calculating = State() == dsCalcFields;
+    TRecordBuffer buffer = calculating ? CalcBuffer() : ActiveBuffer();
+    if (!buffer || (!calculating && IsEmpty()) || GetBookmarkFlag(buffer) != bfCurrent)
         return -1;
     return BufferHeader(buffer)->Position + 1;
 }

@@ -267,6 +267,7 @@ void TDataSet::Delete()
         Cancel();
         return;
     }
+    CheckCanModify();
     if (FRecordCount == 0)
         DatabaseError(QString::fromUtf8(SDataSetEmpty), this);
     DataEvent(deCheckBrowseMode, 0);

@@ -205,6 +205,22 @@ TEST_F(PmDataCore, AnEditWithoutAssignmentsWritesNothing)
     EXPECT_FALSE(Data->DataChanged());
 }
 
+TEST_F(PmDataCore, ClearedFieldsAreStoredAsNull)
+{
+    Data->Open();
+    Data->Next();
+    Log.clear();
+    Data->Edit();
+    Data->ClearFields();
+    F("Name")->SetAsString(QStringLiteral("new"));
+    Data->Post();
+    EXPECT_EQ(Log, (QStringList{"set 1 Id=", "set 1 Name=new", "set 1 Amount="}));
+    EXPECT_TRUE(Data->DataChanged());
+    EXPECT_TRUE(F("Id")->IsNull());
+    EXPECT_TRUE(F("Amount")->IsNull());
+    EXPECT_TRUE(Rows[1].Amount.IsNull());
+}
+
 TEST_F(PmDataCore, DeleteRemovesTheStoredRecordAndKeepsThePosition)
 {
     Data->Open();
@@ -408,15 +424,23 @@ TEST_F(PmDataCore, FilterHandlersSeeTheExaminedRecordsIndex)
 TEST_F(PmDataCore, CalculatedFieldsAreComputedForEachRecord)
 {
     TField* calc = Data->AddCalcField(QStringLiteral("Label"), ftString, 30);
+    Data->AddCalcField(QStringLiteral("Row"), ftInteger);
     Data->AddAllFields();
     EXPECT_EQ(calc->FieldKind(), fkCalculated);
     Data->OnCalcFields = [this](TDataSet*) {
         F("Label")->SetAsString(F("Name")->AsString() + QStringLiteral("!"));
+        F("Row")->SetAsInteger(Data->RecNo());
     };
     Data->Open();
+    EXPECT_EQ(F("Row")->AsInteger(), 1);  // the first record fetched, while the buffers were empty
     EXPECT_EQ(Column("Label").join(u','), QStringLiteral("one!,two!,three!"));
+    EXPECT_EQ(Column("Row").join(u','), QStringLiteral("1,2,3"));
+    Data->Last();
+    EXPECT_EQ(F("Row")->AsInteger(), 3);
+    Data->First();
+    EXPECT_EQ(F("Row")->AsInteger(), 1);
     // Persistent fields keep their order; the dataset stays read and write.
-    EXPECT_EQ(Data->FieldCount(), 4);
+    EXPECT_EQ(Data->FieldCount(), 5);
 }
 
 } // namespace

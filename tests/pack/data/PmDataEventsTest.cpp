@@ -74,6 +74,26 @@ TEST_F(PmDataEvents, WithoutSetFieldDataTheDatasetCannotModify)
     EXPECT_FALSE(Data->CanModify());
 }
 
+TEST_F(PmDataEvents, DeleteIsRefusedLikeEditWhenTheDatasetCannotModify)
+{
+    for (const bool ReadOnly : {true, false}) {
+        SCOPED_TRACE(ReadOnly ? "ReadOnly" : "without OnSetFieldData");
+        Data->Close();
+        Data->SetReadOnly(ReadOnly);
+        if (!ReadOnly)
+            Data->OnSetFieldData = nullptr;
+        Data->Open();
+        try {
+            Data->Delete();
+            FAIL();
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Cannot modify a read-only dataset"));
+        }
+        EXPECT_EQ(Data->RecordCount(), 2);
+        EXPECT_EQ(Names(), QStringLiteral("one,two"));
+    }
+}
+
 TEST_F(PmDataEvents, CapabilityChecksRaiseTheirMessages)
 {
     struct Probe : TPmData
