@@ -7,6 +7,7 @@
 #include "platform/db/ObjectFields.h"
 
 #include <QtEndian>
+#include <algorithm>
 
 namespace PmCustData {
 
@@ -431,10 +432,13 @@ int TPmCustomData::GetRecNo() const
 
 void TPmCustomData::SetRecNo(int Value)
 {
+    // A pending edit is posted first rather than lost by the resync.
+    CheckBrowseMode();
     if (Value == RecNo())
         return;
     DoBeforeScroll();
-    FRecordNumber = Value - 1;
+    // Kept within the records, so the resync always finds one.
+    FRecordNumber = std::clamp(Value - 1, 0, std::max(FRecordCount - 1, 0));
     Resync(rmCenter);
     DoAfterScroll();
 }

@@ -235,6 +235,20 @@ TEST(PmCustData, RecNoBookmarksAndCounts)
     EXPECT_EQ(Scrolls, 1);
     List.SetRecNo(3);
     EXPECT_EQ(Scrolls, 1);
+    // Numbers outside the records land on the nearest one.
+    for (const auto& [Asked, Landed] : {std::pair{100, 4}, {-5, 1}, {0, 1}, {4, 4}}) {
+        List.SetRecNo(Asked);
+        EXPECT_FALSE(List.IsEmpty()) << Asked;
+        EXPECT_EQ(List.RecNo(), Landed) << Asked;
+    }
+    // A pending edit is posted before moving, as Next would.
+    List.Edit();
+    List.FieldByName("Qty")->SetAsInteger(70);
+    List.SetRecNo(2);
+    EXPECT_EQ(List.State(), dsBrowse);
+    EXPECT_EQ(List.RecNo(), 2);
+    EXPECT_EQ(List.FRows[3].Qty.AsInteger(), 70);
+    List.SetRecNo(3);
     const TBookmark Mark = List.GetBookmark();
     EXPECT_TRUE(List.BookmarkValid(Mark));
     List.First();
