@@ -5,6 +5,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -40,11 +41,16 @@ Currency::Currency(double value)
 {
     if (!std::isfinite(value))
         throw EConvertError(QStringLiteral("Invalid floating point operation"));
-    // Through the 15 significant digits a double holds for sure, so that a
-    // decimal like 0.00015 rounds as the decimal it stands for (half to even),
-    // not as the binary fraction slightly below it.
+    // Through the shortest decimal that reads back as the same double, so
+    // that a decimal like 0.00015 rounds as the decimal it stands for (half to
+    // even), not as the binary fraction slightly below it, and amounts of
+    // eleven or more integer digits keep their fourth decimal.
+    char buffer[64];
+    const char* end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    PmDecimalText::TDecimal decimal;
     Currency result;
-    if (!PmDecimalText::DecimalToCurrency(PmDecimalText::FloatToDecimal(value, 15), result))
+    if (!PmDecimalText::ParseDecimal(QString::fromLatin1(buffer, end - buffer), u'.', true, decimal)
+        || !PmDecimalText::DecimalToCurrency(decimal, result))
         RaiseOverflow();
     FValue = result.FValue;
 }
@@ -64,17 +70,22 @@ QString Currency::ToString(const TFormatSettings& settings) const
     return CurrToStr(*this, settings);
 }
 
+// An operation that overflows raises and leaves the value as it was.
 Currency& Currency::operator+=(Currency other)
 {
-    if (__builtin_add_overflow(FValue, other.FValue, &FValue))
+    int64_t sum;
+    if (__builtin_add_overflow(FValue, other.FValue, &sum))
         RaiseOverflow();
+    FValue = sum;
     return *this;
 }
 
 Currency& Currency::operator-=(Currency other)
 {
-    if (__builtin_sub_overflow(FValue, other.FValue, &FValue))
+    int64_t difference;
+    if (__builtin_sub_overflow(FValue, other.FValue, &difference))
         RaiseOverflow();
+    FValue = difference;
     return *this;
 }
 

@@ -337,13 +337,14 @@ enum TVariantRelationship { vrEqual, vrLessThan, vrGreaterThan, vrNotEqual };
 // the same when bounds and every element are. Never raises.
 bool VarSameValue(const Variant& a, const Variant& b);
 
-// Ordering for sorting, total and stable across kinds: unassigned below null,
-// null below every value; numbers, currency and dates by value; false before
-// true (a boolean against a number compares as 0/1); two texts by their
-// UTF-16 code units (case-sensitive); text against a number or date by value
-// when the text reads as a number, else as text against the other's text;
-// arrays element by element, then by length; interfaces and objects by
-// address. Returns -1, 0 or 1. Never raises.
+// Ordering for sorting, a strict weak order across kinds: unassigned below
+// null, null below every value; numbers, currency, dates and booleans by value
+// (a boolean as 0/1, so false before true); two texts by their UTF-16 code
+// units (case-sensitive); every number, date or boolean before every text,
+// whatever the text reads as (comparing "10" with 9 by value and "1a" with 9
+// as text would make sorting mixed values inconsistent; VarSameValue is the
+// test that converts); arrays element by element, then by length; interfaces
+// and objects by address. Returns -1, 0 or 1. Never raises.
 int VarCompare(const Variant& a, const Variant& b);
 
 // VarCompare as a relationship: vrLessThan, vrEqual or vrGreaterThan (so null

@@ -139,18 +139,6 @@ int VarCompare(const Variant& a, const Variant& b)
         return CompareNumbers(a, b);
     if (ca == clString && cb == clString)
         return CompareText(A::Str(a), A::Str(b));
-    if ((ca == clString && cb == clNumber) || (ca == clNumber && cb == clString)) {
-        const bool aText = ca == clString;
-        const Variant& text = aText ? a : b;
-        const Variant& number = aText ? b : a;
-        double value;
-        int r;
-        if (TextAsNumber(A::Str(text), number.VType(), value))
-            r = CompareDouble(value, number.AsDouble());
-        else
-            r = CompareText(A::Str(text), VarToStr(number));
-        return aText ? r : -r;
-    }
     if (ca == clArray && cb == clArray)
         return CompareArrays(a, b);
     if (ca != cb)

@@ -1,5 +1,6 @@
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Variant.h"
 
 #include "tests/TestSupport.h"
 
@@ -18,6 +19,13 @@ TEST(Currency, FixedPointWithFourDecimals)
     for (int i = 0; i < 10; ++i)
         total += Currency(0.1);
     EXPECT_EQ(total, Currency(1));
+    // Large amounts keep their fourth decimal, in the constructor and through a variant.
+    for (const auto& [Amount, Raw] : {std::pair{123456789012.3456, 1234567890123456ll},
+                                      {-98765432109.8765, -987654321098765ll},
+                                      {922337203685.4775, 9223372036854775ll}}) {
+        EXPECT_EQ(Currency(Amount).Raw(), Raw) << Amount;
+        EXPECT_EQ(Variant(Amount).AsCurrency().Raw(), Raw) << Amount;
+    }
 }
 
 TEST(Currency, ArithmeticRoundsAndDetectsOverflow)
@@ -36,6 +44,15 @@ TEST(Currency, ArithmeticRoundsAndDetectsOverflow)
     EXPECT_THROW(Currency::MaxValue() + Currency::FromRaw(1), EConvertError);
     EXPECT_THROW(Currency::MaxValue() * Currency(2), EConvertError);
     EXPECT_THROW(Currency(1) / Currency(0), EConvertError);
+    // A failed operation leaves the value as it was.
+    Currency c = Currency::MaxValue();
+    EXPECT_THROW(c += Currency(1), EConvertError);
+    EXPECT_EQ(c, Currency::MaxValue());
+    c = Currency::MinValue();
+    EXPECT_THROW(c -= Currency(1), EConvertError);
+    EXPECT_EQ(c, Currency::MinValue());
+    EXPECT_THROW(c *= Currency(2), EConvertError);
+    EXPECT_EQ(c, Currency::MinValue());
     EXPECT_THROW(Currency(1e300), EConvertError);
     EXPECT_STREQ(QMetaType::fromType<Currency>().name(), "Currency");
 }

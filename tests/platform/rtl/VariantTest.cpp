@@ -243,8 +243,10 @@ TEST(Variant, OrderingAcrossKinds)
         {Variant(TDate(45001)), Variant(45000.5), 1},
         {Variant(QStringLiteral("b")), Variant(QStringLiteral("a")), 1},
         {Variant(QStringLiteral("B")), Variant(QStringLiteral("a")), -1},  // code units, case-sensitive
-        {Variant(QStringLiteral("10")), Variant(9), 1},                    // text that reads as a number
-        {Variant(QStringLiteral("x")), Variant(5), 1},                     // "x" after "5" as text
+        {Variant(QStringLiteral("10")), Variant(9), 1},                    // every text after every number
+        {Variant(QStringLiteral("1a")), Variant(9), 1},
+        {Variant(QStringLiteral("-1")), Variant(true), 1},
+        {Variant(QStringLiteral("x")), Variant(5), 1},
         {VarArrayOf({1, 2}), VarArrayOf({1, 3}), -1},
         {VarArrayOf({1}), VarArrayOf({1, 0}), -1},
     };
@@ -264,4 +266,24 @@ TEST(Variant, OrderingAcrossKinds)
     EXPECT_DOUBLE_EQ(values[3].AsDouble(), 1.5);
     EXPECT_DOUBLE_EQ(values[4].AsDouble(), 2);
     EXPECT_EQ(values[5].AsInteger(), 3);
+}
+
+TEST(Variant, OrderingIsAStrictWeakOrderOverMixedKinds)
+{
+    const std::vector<Variant> values = {
+        Null(), Variant(), Variant(false), Variant(true), Variant(-1), Variant(0), Variant(9), Variant(9.5),
+        Variant(Currency(10)), Variant(TDate(2)), Variant(QStringLiteral("-1")), Variant(QStringLiteral("9")),
+        Variant(QStringLiteral("10")), Variant(QStringLiteral("1a")), Variant(QStringLiteral("True")),
+        Variant(QString()), VarArrayOf({1}),
+    };
+    for (const Variant& a : values)
+        for (const Variant& b : values) {
+            ASSERT_EQ(VarCompare(a, b), -VarCompare(b, a)) << a << " vs " << b;
+            for (const Variant& c : values) {
+                const int ab = VarCompare(a, b), bc = VarCompare(b, c), ac = VarCompare(a, c);
+                // Transitive for "less" and for "equal".
+                if (ab <= 0 && bc <= 0)
+                    EXPECT_EQ(ac, ab == 0 && bc == 0 ? 0 : -1) << a << " " << b << " " << c;
+            }
+        }
 }
