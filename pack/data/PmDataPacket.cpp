@@ -5,12 +5,14 @@
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/ReadLimit.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Variant.h"
 #include "platform/rtl/Zlib.h"
 
 #include <QtEndian>
 #include <limits>
+#include <new>
 
 namespace PmData {
 
@@ -240,10 +242,37 @@ void TPmDataPacket::ReadStorage(TStream* Stream)
             QStringLiteral("Data packet storage is truncated: %1 bytes expected, %2 present")
                 .arg(Count)
                 .arg(Available - 4));
-    QByteArray Bytes = Stream->ReadBytes(Count);
-    if (Length < 0)
-        Bytes = ZDecompress(Bytes);
-    SetTextStr(DecodeText(Bytes));
+    if (Count > MaxReadSize())
+        throw EPmDataStorageError(QStringLiteral("Data packet storage holds %1 bytes, more than %2")
+                                      .arg(Count)
+                                      .arg(ReadLimitText()));
+    try {
+        QByteArray Bytes = Stream->ReadBytes(Count);
+        if (Length < 0)
+            Bytes = ZDecompress(Bytes);  // stops at the read limit
+        SetTextStr(DecodeText(Bytes));
+    } catch (const EZlibError& E) {
+        throw EPmDataStorageError(QStringLiteral("Compressed data packet storage: %1").arg(E.Message()));
+    } catch (const std::bad_alloc&) {
+        throw EPmDataStorageError(QStringLiteral("Not enough memory to read a data packet of %1 bytes").arg(Count));
+    }
+}
+
+void TPmDataPacket::LoadFromStream(TStream* Stream)
+{
+    const Int64 Size = Stream->Size() - Stream->Position();
+    if (Size > MaxReadSize()) {
+        const auto* File = DynamicAs<TFileStream>(Stream);
+        throw EReadError(QStringLiteral("Data packet %1 holds %2 bytes, more than %3")
+                             .arg(File ? QStringLiteral("file '%1'").arg(File->FileName()) : QStringLiteral("text"))
+                             .arg(Size)
+                             .arg(ReadLimitText()));
+    }
+    try {
+        TStringList::LoadFromStream(Stream);
+    } catch (const std::bad_alloc&) {
+        throw EReadError(QStringLiteral("Not enough memory to read a data packet of %1 bytes").arg(Size));
+    }
 }
 
 void TPmDataPacket::WriteStorage(TStream* Stream, bool Compress) const

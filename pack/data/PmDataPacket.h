@@ -174,9 +174,10 @@ public:
 
     // ---- "Storage" ----
     // Reads the length-prefixed, possibly compressed text from the stream's
-    // position. A length that the bytes present cannot satisfy, or a
-    // compressed text that does not decompress, raises an error and leaves
-    // the packet as it was.
+    // position. A length that the bytes present cannot satisfy, a compressed
+    // text that does not decompress, or text larger than MaxReadSize
+    // (ReadLimit.h, 1 GiB unless a program changes it) raises
+    // EPmDataStorageError and leaves the packet as it was.
     void ReadStorage(TStream* Stream);
     // Writes the text length-prefixed, compressed when Compress.
     void WriteStorage(TStream* Stream, bool Compress) const;
@@ -185,6 +186,9 @@ public:
     QByteArray SaveToStorage(bool Compress) const;
 
     // ---- files ----
+    // Text larger than MaxReadSize is refused before it is read (EReadError
+    // naming the file), leaving the packet as it was.
+    void LoadFromStream(TStream* Stream) override;
     // Writes through a temporary file renamed over the target, so a failed
     // save leaves the old file whole.
     void SaveToFile(const QString& FileName) const override;

@@ -1,12 +1,14 @@
 #include "platform/rtl/Filer.h"
 
 #include "platform/rtl/Collection.h"
+#include "platform/rtl/ReadLimit.h"
 #include "platform/rtl/Reflection.h"
 #include "platform/rtl/Strings.h"
 
 #include <QtEndian>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -357,6 +359,54 @@ T GetLE(TStream* stream)
     return qFromLittleEndian(value);
 }
 
+[[noreturn]] void OutOfMemory(Int64 size)
+{
+    throw EReadError(QStringLiteral("Not enough memory for a value of %1 bytes").arg(size));
+}
+
+// The length that follows a value's type byte, checked against the bytes the
+// stream still holds (and the read limit) before anything is allocated for
+// it: a damaged or hostile length must not become a huge allocation.
+Int64 GetLength(TStream* stream, int unitSize)
+{
+    const int32_t count = GetLE<int32_t>(stream);
+    if (count < 0)
+        InvalidFormat();
+    const Int64 size = Int64(count) * unitSize;
+    const Int64 remaining = stream->Size() - stream->Position();
+    if (size > remaining)
+        throw EReadError(QStringLiteral("Invalid stream format: a value of %1 bytes where %2 remain")
+                             .arg(size)
+                             .arg(remaining));
+    if (size > MaxReadSize())
+        throw EReadError(QStringLiteral("A value of %1 bytes is more than %2").arg(size).arg(ReadLimitText()));
+    return count;
+}
+
+// The next size bytes, their length already checked.
+QByteArray GetBytes(TStream* stream, Int64 size)
+{
+    QByteArray bytes;
+    try {
+        bytes.resize(qsizetype(size));
+    } catch (const std::bad_alloc&) {
+        OutOfMemory(size);
+    }
+    stream->ReadBuffer(bytes.data(), size);
+    return bytes;
+}
+
+// Text from bytes, running out of memory raised as a read error.
+template <class Decode>
+QString GetText(const QByteArray& bytes, Decode decode)
+{
+    try {
+        return decode(bytes);
+    } catch (const std::bad_alloc&) {
+        OutOfMemory(bytes.size());
+    }
+}
+
 // An 80-bit extended float (little-endian: 64-bit mantissa with explicit
 // integer bit, then sign and 15-bit exponent) as a double.
 double ExtendedToDouble(const unsigned char bytes[10])
@@ -505,12 +555,7 @@ QByteArray TReader::ReadBinary()
 {
     if (ReadValue() != vaBinary)
         InvalidFormat();
-    int32_t size = GetLE<int32_t>(FStream);
-    if (size < 0)
-        InvalidFormat();
-    QByteArray bytes(size, Qt::Uninitialized);
-    ReadRaw(bytes.data(), size);
-    return bytes;
+    return GetBytes(FStream, GetLength(FStream, 1));
 }
 
 Variant TReader::ReadVariant()
@@ -547,20 +592,18 @@ Variant TReader::ReadVariant()
     switch (type) {
     case vaLString:
     case vaUTF8String: {
-        int32_t size = GetLE<int32_t>(FStream);
-        if (size < 0)
-            InvalidFormat();
-        QByteArray bytes(size, Qt::Uninitialized);
-        ReadRaw(bytes.data(), size);
-        return Variant(type == vaUTF8String ? QString::fromUtf8(bytes) : DecodeText(bytes, teANSI));
+        const QByteArray bytes = GetBytes(FStream, GetLength(FStream, 1));
+        if (type == vaUTF8String)
+            return Variant(GetText(bytes, [](const QByteArray& b) { return QString::fromUtf8(b); }));
+        return Variant(GetText(bytes, [](const QByteArray& b) { return DecodeText(b, teANSI); }));
     }
     case vaWString: {
-        int32_t size = GetLE<int32_t>(FStream);
-        if (size < 0)
-            InvalidFormat();
-        QString text(size, Qt::Uninitialized);
-        for (int32_t i = 0; i < size; ++i)
-            text[i] = QChar(GetLE<uint16_t>(FStream));
+        const QByteArray bytes = GetBytes(FStream, GetLength(FStream, 2) * 2);
+        QString text = GetText(bytes, [](const QByteArray& b) {
+            QString units(b.size() / 2, Qt::Uninitialized);
+            qFromLittleEndian<char16_t>(b.constData(), units.size(), units.data());
+            return units;
+        });
         return Variant::FromString(text, varOleStr);
     }
     case vaBinary: {
@@ -618,6 +661,9 @@ void TReader::ReadRootComponent(TComponent* Root)
             Root->SetName(name);
         ReadComponentBody(Root);
         ResolveFixups();
+    } catch (const std::bad_alloc&) {
+        Root->EndLoading();
+        throw EReadError(QStringLiteral("Not enough memory to read %1").arg(Root->Name()));
     } catch (...) {
         Root->EndLoading();
         throw;
@@ -653,8 +699,21 @@ void TReader::ReadProperties(TPersistent* Instance, const QString& Owner)
 void TReader::ReadProperty(TPersistent* Instance, const QString& Owner)
 {
     const QString path = ReadStr();
-    auto fail = [&](const QString& reason) -> EReadError {
-        return EReadError(QStringLiteral("Error reading %1.%2: %3").arg(Owner, path, reason));
+    const QString prefix = QStringLiteral("Error reading %1.%2: ").arg(Owner, path);
+    auto fail = [&](const QString& reason) -> EReadError { return EReadError(prefix + reason); };
+    // Runs one step of reading this property's own value: what fails in it is
+    // raised naming the property (a read error keeps its class).
+    auto named = [&](const auto& step) {
+        try {
+            step();
+        } catch (EReadError& e) {
+            e.SetMessage(prefix + e.Message());
+            throw;
+        } catch (const Exception& e) {
+            throw fail(e.Message());
+        } catch (const std::bad_alloc&) {
+            throw fail(QStringLiteral("Not enough memory"));
+        }
     };
     QStringList parts = path.split(u'.');
     TPersistent* target = Instance;
@@ -670,40 +729,32 @@ void TReader::ReadProperty(TPersistent* Instance, const QString& Owner)
         // Perhaps data the object defines itself.
         FDefinedName = parts.last();
         FDefinedFound = false;
-        try {
-            target->DefineProperties(this);
-        } catch (const EReadError&) {
-            throw;
-        } catch (const Exception& e) {
-            throw fail(e.Message());
-        }
+        named([&] { target->DefineProperties(this); });
         if (FDefinedFound)
             return;
         throw fail(QStringLiteral("Property %1 does not exist").arg(parts.last()));
     }
-    try {
-        if (info->Kind() == tkClass) {
-            TValueType next = NextValue();
-            if (next == vaCollection) {
-                ReadValue();
-                auto* collection = DynamicAs<TCollection>(GetObjectProp(target, info));
-                if (!collection)
-                    throw fail(QStringLiteral("Property %1 is not a collection").arg(info->Name()));
-                ReadCollection(collection, Owner + u'.' + path);
-            } else if (next == vaNil) {
+    if (info->Kind() == tkClass) {
+        TValueType next = vaNull;
+        named([&] { next = NextValue(); });
+        if (next == vaCollection) {
+            ReadValue();
+            auto* collection = DynamicAs<TCollection>(GetObjectProp(target, info));
+            if (!collection)
+                throw fail(QStringLiteral("Property %1 is not a collection").arg(info->Name()));
+            // The properties of its items name themselves.
+            ReadCollection(collection, Owner + u'.' + path);
+        } else if (next == vaNil) {
+            named([&] {
                 ReadValue();
                 SetObjectProp(target, info, nullptr);
-            } else {
-                FFixups.push_back({target, info, ReadIdent(), Owner + u'.' + path});
-            }
-            return;
+            });
+        } else {
+            named([&] { FFixups.push_back({target, info, ReadIdent(), Owner + u'.' + path}); });
         }
-        SetPropValue(target, info, ReadVariant());
-    } catch (const EReadError&) {
-        throw;
-    } catch (const Exception& e) {
-        throw fail(e.Message());
+        return;
     }
+    named([&] { SetPropValue(target, info, ReadVariant()); });
 }
 
 void TReader::ReadCollection(TCollection* Collection, const QString& Owner)

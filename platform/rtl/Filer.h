@@ -19,7 +19,11 @@
 // Reading sets the properties it finds (EReadError "Error reading
 // <component>.<property>: <reason>" for a property the class does not have
 // or a value it cannot take); owned components are created by their
-// registered class (RegisterClass) or found by name when they exist. The
+// registered class (RegisterClass) or found by name when they exist. A
+// length in the stream is checked against the bytes it still holds (and
+// MaxReadSize, ReadLimit.h) before anything is allocated; a value that
+// cannot be read, memory running out included, raises EReadError naming the
+// property. The
 // root and everything it owns are in a loading bracket while reading
 // (csLoading, csReading; Loaded runs at the end) and marked csWriting while
 // written.

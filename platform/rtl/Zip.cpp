@@ -2,11 +2,15 @@
 
 #include "platform/rtl/AtomicFile.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ReadLimit.h"
 #include "platform/rtl/Zlib.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QStringDecoder>
+
+#include <algorithm>
+#include <new>
 
 namespace {
 
@@ -292,20 +296,27 @@ QByteArray TZipFile::Read(int index) const
     const TEntry& entry = *FEntries[size_t(index)];
     if (h.Flag & FlagEncrypted)
         Fail(QStringLiteral("Encrypted zip entries are not supported: '%1'").arg(h.FileName()));
-    const QByteArray raw = RawData(entry);
-    QByteArray data;
-    if (h.CompressionMethod == zcStored) {
-        data = raw;
-    } else if (h.CompressionMethod == zcDeflate) {
-        try {
-            data = RawInflate(raw, h.UncompressedSize);
-        } catch (const EZlibError& e) {
-            Fail(QStringLiteral("Corrupt zip entry '%1': %2").arg(h.FileName(), e.Message()));
-        }
-    } else {
+    if (h.CompressionMethod != zcStored && h.CompressionMethod != zcDeflate)
         Fail(QStringLiteral("Unsupported compression method %1 of zip entry '%2'")
                  .arg(h.CompressionMethod)
                  .arg(h.FileName()));
+    // An entry larger than a program allows in memory is refused before
+    // anything is read; inflating never goes past the stated size.
+    const qint64 size = std::max<qint64>(h.UncompressedSize, h.CompressedSize);
+    if (size > MaxReadSize())
+        Fail(QStringLiteral("Zip entry '%1' in '%2' holds %3 bytes, more than %4")
+                 .arg(h.FileName(), FFileName)
+                 .arg(size)
+                 .arg(ReadLimitText()));
+    QByteArray data;
+    try {
+        data = RawData(entry);
+        if (h.CompressionMethod == zcDeflate)
+            data = RawInflate(data, h.UncompressedSize);
+    } catch (const EZlibError& e) {
+        Fail(QStringLiteral("Corrupt zip entry '%1': %2").arg(h.FileName(), e.Message()));
+    } catch (const std::bad_alloc&) {
+        Fail(QStringLiteral("Not enough memory to read zip entry '%1' (%2 bytes)").arg(h.FileName()).arg(size));
     }
     if (quint32(data.size()) != h.UncompressedSize || Crc32(data) != h.CRC32)
         Fail(QStringLiteral("Corrupt zip entry '%1': checksum mismatch").arg(h.FileName()));

@@ -75,7 +75,8 @@ public:
     int LastIndexOf(const QString& name, Qt::CaseSensitivity cs = Qt::CaseInsensitive) const;
 
     // The uncompressed bytes of an entry; a damaged entry (bad data, wrong
-    // checksum) raises EZipError.
+    // checksum), one larger than MaxReadSize (ReadLimit.h) or one that does
+    // not fit in memory raises EZipError naming the entry.
     QByteArray Read(int index) const;
     // The first entry of that name; a missing name raises EZipError.
     QByteArray Read(const QString& name) const;

@@ -1,10 +1,13 @@
 #include "platform/rtl/Zlib.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ReadLimit.h"
 
 #include <zlib.h>
 
 #include <algorithm>
+#include <limits>
+#include <new>
 
 namespace {
 
@@ -40,50 +43,71 @@ QByteArray Deflate(const QByteArray& data, int windowBits)
     return out;
 }
 
+// Ends an inflate stream on every path.
+struct TInflateStream
+{
+    z_stream Z{};
+    bool Open = false;
+    ~TInflateStream()
+    {
+        if (Open)
+            inflateEnd(&Z);
+    }
+};
+
+// Inflates the whole input. The output buffer starts small and doubles, so a
+// size claimed by the caller's header is never one large allocation up front;
+// it never grows past the claimed size (plus one byte that detects excess)
+// nor past the read limit (ReadLimit.h), checked as the data comes out.
 QByteArray Inflate(const QByteArray& data, int windowBits, qint64 expectedSize)
 {
-    z_stream z{};
+    const qint64 limit = MaxReadSize();
+    if (expectedSize > limit)
+        throw EZlibError(QStringLiteral("Decompression error: %1 bytes expected, more than %2")
+                             .arg(expectedSize)
+                             .arg(ReadLimitText()));
+    TInflateStream stream;
+    z_stream& z = stream.Z;
     int rc = inflateInit2(&z, windowBits);
     if (rc != Z_OK)
         RaiseZlib(rc, "Decompression");
+    stream.Open = true;
+    const qint64 ceiling = expectedSize >= 0 ? expectedSize + 1 : limit + 1;
     QByteArray out;
-    // Deflate expands at most about 1032:1, so a claimed size beyond that is
-    // not trusted for the first allocation; one spare byte detects excess output.
-    const qint64 ceiling = qint64(data.size()) * 1032 + 64;
-    const qint64 capacity = expectedSize >= 0 ? std::min(expectedSize + 1, ceiling)
-                                              : std::max<qint64>(qint64(data.size()) * 4, 256);
-    out.resize(qsizetype(capacity));
+    try {
+        out.resize(qsizetype(std::min(ceiling, std::max<qint64>(qint64(data.size()) * 8, 64 * 1024))));
+    } catch (const std::bad_alloc&) {
+        RaiseZlib(Z_MEM_ERROR, "Decompression");
+    }
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
     z.avail_in = uInt(data.size());
     for (;;) {
+        const qint64 room = qint64(out.size()) - qint64(z.total_out);
         z.next_out = reinterpret_cast<Bytef*>(out.data() + z.total_out);
-        z.avail_out = uInt(out.size() - qsizetype(z.total_out));
+        z.avail_out = uInt(std::min<qint64>(room, std::numeric_limits<uInt>::max()));
         rc = inflate(&z, Z_NO_FLUSH);
         if (rc == Z_STREAM_END)
             break;
-        if (rc == Z_BUF_ERROR && z.avail_in == 0) {
-            inflateEnd(&z);
+        if (rc == Z_BUF_ERROR && z.avail_in == 0)
             RaiseZlib(Z_BUF_ERROR, "Decompression");  // input ended before the stream did
-        }
-        if (rc != Z_OK && rc != Z_BUF_ERROR) {
-            inflateEnd(&z);
+        if (rc != Z_OK && rc != Z_BUF_ERROR)
             RaiseZlib(rc, "Decompression");
-        }
-        if (z.avail_out == 0) {
-            if (expectedSize >= 0 && qint64(z.total_out) > expectedSize) {
-                inflateEnd(&z);
-                throw EZlibError(QStringLiteral("Decompression error: more data than expected"));
-            }
-            qint64 grown = qint64(out.size()) * 2;
+        if (qint64(z.total_out) < out.size())
+            continue;
+        if (out.size() >= ceiling) {
             if (expectedSize >= 0)
-                grown = std::min(grown, expectedSize + 1);
-            out.resize(qsizetype(grown));
+                throw EZlibError(QStringLiteral("Decompression error: more data than expected"));
+            throw EZlibError(QStringLiteral("Decompression error: the data inflates to more than %1")
+                                 .arg(ReadLimitText()));
+        }
+        try {
+            out.resize(qsizetype(std::min(qint64(out.size()) * 2, ceiling)));
+        } catch (const std::bad_alloc&) {
+            RaiseZlib(Z_MEM_ERROR, "Decompression");
         }
     }
     const qsizetype produced = qsizetype(z.total_out);
-    const bool trailing = z.avail_in != 0;
-    inflateEnd(&z);
-    if (trailing)
+    if (z.avail_in != 0)
         throw EZlibError(QStringLiteral("Decompression error: data after the end of the stream"));
     if (expectedSize >= 0 && produced != expectedSize)
         throw EZlibError(QStringLiteral("Decompression error: size mismatch"));

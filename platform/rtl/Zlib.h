@@ -6,12 +6,14 @@
 
 // Compresses at zlib's default level.
 QByteArray ZCompress(const QByteArray& data);
-// Decompresses a complete zlib stream. A corrupt or truncated buffer, or
-// bytes after the end of the stream, raise EZlibError.
+// Decompresses a complete zlib stream. A corrupt or truncated buffer, bytes
+// after the end of the stream, or output past MaxReadSize (ReadLimit.h)
+// raise EZlibError; so does running out of memory.
 QByteArray ZDecompress(const QByteArray& data);
 
 // Raw deflate data (no zlib header), the form of zip entries. RawInflate
-// expects exactly `expectedSize` bytes of output (pass -1 when unknown).
+// expects exactly `expectedSize` bytes of output (pass -1 when unknown) and
+// inflates no more than that, nor more than MaxReadSize.
 QByteArray RawDeflate(const QByteArray& data);
 QByteArray RawInflate(const QByteArray& data, qint64 expectedSize);
 

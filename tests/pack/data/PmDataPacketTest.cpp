@@ -1,16 +1,20 @@
 // The packet's text rules, its format settings, "Storage" bytes, files and
 // zip entries, without a dataset.
 
+#include "pack/data/PmDataEvents.h"
 #include "pack/data/PmDataPacket.h"
 #include "pack/data/PmPacketText.h"
 #include "platform/rtl/Encoding.h"
+#include "platform/rtl/Filer.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Variant.h"
 #include "platform/rtl/Zip.h"
 #include "platform/rtl/Zlib.h"
 #include "tests/FileSizeLimit.h"
+#include "tests/MemoryCeiling.h"
 #include "tests/TestSupport.h"
+#include "tests/ZeroBombs.h"
 
 #include <QDir>
 #include <QFile>
@@ -309,6 +313,89 @@ TEST(PmDataPacket, CorruptStorageIsAClearErrorAndChangesNothing)
         EXPECT_THROW(Packet.LoadFromStorage(Bytes), Exception) << Bytes.toHex().left(40).toStdString();
         EXPECT_EQ(Packet.ToStringList(), QStringList{"unchanged"});
     }
+}
+
+// What loading a packet from "Storage" bytes, straight or through the
+// component stream of a dataset named Data1, gives under a tight memory
+// ceiling: the error, with the packet checked unchanged.
+std::string StorageUnderCeiling(const QByteArray& Storage, bool ThroughStream, long Megabytes)
+{
+    return WithMemoryCeiling(Megabytes, [&] {
+        TPmData Data(nullptr);
+        Data.SetName("Data1");
+        Data.DataPacket()->Add("unchanged");
+        std::string Message = "no error";
+        try {
+            if (ThroughStream) {
+                QByteArray Bytes("TPF0\x07TPmData\x05" "Data1\x12" "DataPacket.Storage\x0A");
+                const qint32 Size = qint32(Storage.size());
+                Bytes += QByteArray(reinterpret_cast<const char*>(&Size), 4) + Storage + QByteArray(2, '\0');
+                TBytesStream Stream(Bytes);
+                ReadComponent(&Stream, &Data);
+            } else {
+                Data.DataPacket()->LoadFromStorage(Storage);
+            }
+        } catch (const EReadError& E) {
+            Message = E.Message().toStdString();
+        }
+        if (Data.DataPacket()->ToStringList() != QStringList{"unchanged"})
+            Message += " (the packet changed)";
+        return Message;
+    });
+}
+
+// A 43-byte stream once asked for 2 GB, and a 2 MB value inflating to 2.2 GB
+// doubled its buffer without end: both are clear errors now, naming the
+// property when read with the component, and allocate nothing large.
+TEST(PmDataPacket, StorageSizesAreCheckedAndInflatingStopsAtTheLimit)
+{
+    const QByteArray Huge("TPF0\x07TPmData\x05" "Data1\x12" "DataPacket.Storage\x0A\xFF\xFF\xFF\x7F");
+    EXPECT_EQ(WithMemoryCeiling(64,
+                                [&] {
+                                    TPmData Data(nullptr);
+                                    TBytesStream Stream(Huge);
+                                    try {
+                                        ReadComponent(&Stream, &Data);
+                                    } catch (const EReadError& E) {
+                                        return E.Message().toStdString();
+                                    }
+                                    return std::string("no error");
+                                }),
+              "Error reading Data1.DataPacket.Storage: Invalid stream format: a value of 2147483647 bytes where 0 "
+              "remain");
+
+    const QByteArray Bomb = ZlibZeroBomb(2200);
+    QByteArray Storage(4, '\0');
+    qToLittleEndian<qint32>(-qint32(Bomb.size()), Storage.data());
+    Storage += Bomb;
+    TReadLimitScope Limit(16 << 20);
+    const std::string Inflates = "Compressed data packet storage: Decompression error: the data inflates to more "
+                                 "than the limit of 16777216 bytes for one value read into memory";
+    EXPECT_EQ(StorageUnderCeiling(Storage, false, 96), Inflates);
+    EXPECT_EQ(StorageUnderCeiling(Storage, true, 96), "Error reading Data1.DataPacket.Storage: " + Inflates);
+    SetMaxReadSize(1 << 20);
+    EXPECT_EQ(StorageUnderCeiling(Storage, false, 64),
+              "Data packet storage holds " + std::to_string(Bomb.size())
+                  + " bytes, more than the limit of 1048576 bytes for one value read into memory");
+}
+
+TEST(PmDataPacket, AFileLargerThanTheReadLimitIsRefused)
+{
+    QTemporaryDir Dir;
+    const QString Name = Dir.filePath("big.txt");
+    WriteAll(Name, QByteArray("A,B\r\n") + QByteArray(2 << 20, 'x'));
+    TReadLimitScope Limit(1 << 20);
+    TPmDataPacket Packet(nullptr);
+    Packet.Add("unchanged");
+    try {
+        Packet.LoadFromFile(Name);
+        FAIL();
+    } catch (const EReadError& E) {
+        EXPECT_EQ(E.Message(), QStringLiteral("Data packet file '%1' holds 2097157 bytes, more than the limit of "
+                                              "1048576 bytes for one value read into memory")
+                                   .arg(Name));
+    }
+    EXPECT_EQ(Packet.ToStringList(), QStringList{"unchanged"});
 }
 
 // ---- files and zip entries ----

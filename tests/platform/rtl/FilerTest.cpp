@@ -1,6 +1,7 @@
 #include "platform/rtl/Filer.h"
 
 #include "RtlFixtures.h"
+#include "tests/MemoryCeiling.h"
 #include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -175,4 +176,63 @@ TEST(FilerTest, ValuesUseTheSmallestFittingForm)
     TBytesStream extended(QByteArray("\x05\x00\x00\x00\x00\x00\x00\x00\xC0\xFF\x3F", 11));  // 1.5
     TReader extendedReader(&extended);
     EXPECT_EQ(extendedReader.ReadFloat(), 1.5);
+}
+
+// A 37-byte stream once asked for 4 GB: every length that follows a type
+// byte is checked against the bytes left before anything is allocated.
+TEST(FilerTest, LengthsPastTheEndOfTheStreamAreRefusedBeforeAllocating)
+{
+    const QByteArray head = QByteArray("TPF0\x12TStreamedComponent\x03Src", 27);
+    struct TCase
+    {
+        QByteArray Value;
+        const char* Message;
+    } cases[] = {
+        {QByteArray("\x04Wide\x12\xFF\xFF\xFF\x7F", 10),
+         "Error reading Src.Wide: Invalid stream format: a value of 4294967294 bytes where 0 remain"},
+        {QByteArray("\x07" "Caption\x0C\xFF\xFF\xFF\x7F", 13),
+         "Error reading Src.Caption: Invalid stream format: a value of 2147483647 bytes where 0 remain"},
+        {QByteArray("\x07" "Caption\x14\x05\x00\x00\x00" "abcd", 17),
+         "Error reading Src.Caption: Invalid stream format: a value of 5 bytes where 4 remain"},
+        {QByteArray("\x07" "Caption\x0A\x00\x00\x00\x80", 13), "Error reading Src.Caption: Invalid stream format"},
+    };
+    ASSERT_EQ(head.size() + cases[0].Value.size(), 37);
+    for (const TCase& c : cases) {
+        const QByteArray bytes = head + c.Value;
+        EXPECT_EQ(WithMemoryCeiling(64,
+                                    [&] {
+                                        TStreamedComponent target(nullptr);
+                                        try {
+                                            Load(bytes, &target);
+                                        } catch (const EReadError& e) {
+                                            return e.Message().toStdString();
+                                        }
+                                        return std::string("no error");
+                                    }),
+                  c.Message);
+    }
+}
+
+// A value that is really there but does not fit in memory is a read error
+// naming the property, not a std::bad_alloc.
+TEST(FilerTest, RunningOutOfMemoryIsAReadError)
+{
+    const qint32 size = 100 << 20;
+    QByteArray bytes;
+    bytes.reserve(size + 42);
+    bytes += QByteArray("TPF0\x12TStreamedComponent\x03Src\x07" "Caption\x0C", 36);
+    bytes += QByteArray(reinterpret_cast<const char*>(&size), 4);
+    bytes.append(size, 'a');
+    bytes += QByteArray(2, '\0');
+    EXPECT_EQ(WithMemoryCeiling(32,
+                                [&] {
+                                    TStreamedComponent target(nullptr);
+                                    try {
+                                        Load(bytes, &target);
+                                    } catch (const EReadError& e) {
+                                        return e.Message().toStdString();
+                                    }
+                                    return std::string("no error");
+                                }),
+              "Error reading Src.Caption: Not enough memory for a value of 104857600 bytes");
 }

@@ -22,7 +22,9 @@
 #include "platform/rtl/Zip.h"
 #include "platform/rtl/Zlib.h"
 
+#include "tests/MemoryCeiling.h"
 #include "tests/TestSupport.h"
+#include "tests/ZeroBombs.h"
 
 #include <QFile>
 #include <QProcess>
@@ -48,6 +50,78 @@ void WriteBytes(const QString& fileName, const QByteArray& bytes)
     QFile f(fileName);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+}
+
+void Put16(QByteArray& b, quint16 v)
+{
+    b += char(v & 0xFF);
+    b += char(v >> 8);
+}
+
+void Put32(QByteArray& b, quint32 v)
+{
+    Put16(b, quint16(v & 0xFFFF));
+    Put16(b, quint16(v >> 16));
+}
+
+// An archive of one deflated entry whose header states the given sizes and checksum.
+QByteArray OneEntryArchive(const QByteArray& name, const QByteArray& deflated, quint32 crc, quint32 size)
+{
+    QByteArray zip;
+    Put32(zip, 0x04034b50);
+    for (quint16 v : {20, 0, 8, 0, 0})  // version, flags, method, time, date
+        Put16(zip, v);
+    Put32(zip, crc);
+    Put32(zip, quint32(deflated.size()));
+    Put32(zip, size);
+    Put16(zip, quint16(name.size()));
+    Put16(zip, 0);
+    zip += name + deflated;
+    const quint32 cdOffset = quint32(zip.size());
+    Put32(zip, 0x02014b50);
+    for (quint16 v : {20, 20, 0, 8, 0, 0})
+        Put16(zip, v);
+    Put32(zip, crc);
+    Put32(zip, quint32(deflated.size()));
+    Put32(zip, size);
+    for (quint16 v : {quint16(name.size()), quint16(0), quint16(0), quint16(0), quint16(0)})
+        Put16(zip, v);
+    Put32(zip, 0);  // external attributes
+    Put32(zip, 0);  // local header offset
+    zip += name;
+    const quint32 cdSize = quint32(zip.size()) - cdOffset;
+    Put32(zip, 0x06054b50);
+    for (quint16 v : {0, 0, 1, 1})
+        Put16(zip, v);
+    Put32(zip, cdSize);
+    Put32(zip, cdOffset);
+    Put16(zip, 0);
+    return zip;
+}
+
+// The CRC-32 of n MiB of zeros.
+quint32 ZeroCrc(qint64 mebibytes)
+{
+    const QByteArray zeros(1 << 20, '\0');
+    const uLong one = crc32(0, reinterpret_cast<const Bytef*>(zeros.constData()), uInt(zeros.size()));
+    uLong crc = 0;
+    for (qint64 i = 0; i < mebibytes; ++i)
+        crc = crc32_combine(crc, one, zeros.size());
+    return quint32(crc);
+}
+
+// What reading the entry gives under a tight memory ceiling: its size, or the error.
+std::string ReadUnderCeiling(const QString& archive, long megabytes)
+{
+    return WithMemoryCeiling(megabytes, [&] {
+        try {
+            TZipFile zip;
+            zip.Open(archive, zmRead);
+            return std::to_string(zip.Read(0).size());
+        } catch (const EZipError& e) {
+            return e.Message().toStdString();
+        }
+    });
 }
 
 } // namespace
@@ -294,4 +368,69 @@ TEST(Zip, FailuresLeaveTheArchiveIntactAndAreClear)
         EXPECT_EQ(FileBytes(name), before);
     }
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// Compressed data that truly inflates to gigabytes: inflating stops at the
+// read limit (1 GiB unless a program sets it) with a clear error, and memory
+// that runs out before it is an EZlibError too.
+TEST(Zlib, InflatingStopsAtTheReadLimit)
+{
+    EXPECT_EQ(MaxReadSize(), Int64(1) << 30);
+    const QByteArray bomb = ZlibZeroBomb(2200);  // 2.2 GB of zeros
+    EXPECT_LT(bomb.size(), 3 << 20);
+    {
+        TReadLimitScope limit(16 << 20);
+        EXPECT_EQ(ZDecompress(ZlibZeroBomb(8)), QByteArray(8 << 20, '\0'));
+        EXPECT_EQ(WithMemoryCeiling(96,
+                                    [&] {
+                                        try {
+                                            ZDecompress(bomb);
+                                        } catch (const EZlibError& e) {
+                                            return e.Message().toStdString();
+                                        }
+                                        return std::string("no error");
+                                    }),
+                  "Decompression error: the data inflates to more than the limit of 16777216 bytes for one "
+                  "value read into memory");
+    }
+    EXPECT_EQ(WithMemoryCeiling(64,
+                                [&] {
+                                    try {
+                                        ZDecompress(bomb);
+                                    } catch (const EZlibError& e) {
+                                        return e.Message().toStdString();
+                                    }
+                                    return std::string("no error");
+                                }),
+              "Decompression error: out of memory");
+}
+
+// A 2 MB archive whose entry truly holds 2.2 GB is refused by its stated size
+// before anything is inflated; an entry that states less than it holds stops
+// at what it states.
+TEST(Zip, AnEntryPastTheReadLimitIsRefusedByName)
+{
+    QTemporaryDir dir;
+    const QByteArray bomb = RawZeroBomb(2200);
+    const QString honest = dir.filePath(QStringLiteral("honest.zip"));
+    WriteBytes(honest, OneEntryArchive("zeros.bin", bomb, ZeroCrc(2200), quint32(2200) << 20));
+    EXPECT_EQ(ReadUnderCeiling(honest, 64),
+              QStringLiteral("Zip entry 'zeros.bin' in '%1' holds 2306867200 bytes, more than the limit of "
+                             "1073741824 bytes for one value read into memory")
+                  .arg(honest)
+                  .toStdString());
+    const QString lying = dir.filePath(QStringLiteral("lying.zip"));
+    WriteBytes(lying, OneEntryArchive("zeros.bin", bomb, ZeroCrc(1), 1 << 20));
+    EXPECT_EQ(ReadUnderCeiling(lying, 64), "Corrupt zip entry 'zeros.bin': Decompression error: more data than expected");
+
+    // Real data under the limit reads; the same entry past a lowered limit does not.
+    const QString small = dir.filePath(QStringLiteral("small.zip"));
+    WriteBytes(small, OneEntryArchive("zeros.bin", RawZeroBomb(24), ZeroCrc(24), 24 << 20));
+    EXPECT_EQ(ReadUnderCeiling(small, 256), std::to_string(24 << 20));
+    TReadLimitScope limit(8 << 20);
+    EXPECT_EQ(ReadUnderCeiling(small, 64),
+              QStringLiteral("Zip entry 'zeros.bin' in '%1' holds 25165824 bytes, more than the limit of "
+                             "8388608 bytes for one value read into memory")
+                  .arg(small)
+                  .toStdString());
 }
