@@ -15,6 +15,7 @@
 // streams come from unit PmFields.
 
 #include "pack/data/PmDataPacket.h"
+#include "pack/data/PmFilterText.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/FieldLists.h"
@@ -143,7 +144,12 @@ public:
     TPmIndexList* IndexList() const { return FIndexList.get(); }
 
     // ---- filtering, searching, master/detail ----
+    // Switching on compiles Filter first; a text that does not compile raises
+    // and leaves the dataset unfiltered.
     void SetFiltered(bool Value) override;
+    // foCaseInsensitive and foNoPartialCompare for the Filter text.
+    TFilterOptions FilterOptions() const { return FFilterOptions; }
+    void SetFilterOptions(TFilterOptions Value);
     bool Locate(const QString& KeyFields, const Variant& KeyValues, TLocateOptions Options) override;
     Variant Lookup(const QString& KeyFields, const Variant& KeyValues, const QString& ResultFields) override;
     // Re-applies the master/detail restriction.
@@ -239,6 +245,9 @@ protected:
     int GetRecordCount() const override;
     int GetRecNo() const override;
     bool GetCanModify() const override { return !FReadOnly; }
+    // On an open filtered dataset the text is compiled first: a bad text
+    // raises and the previous one stays in force.
+    void SetFilterText(const QString& Value) override;
     bool FindRecord(bool Restart, bool GoForward) override;
     virtual int GetRecordNumber() const { return FRecordNumber; }
     virtual void SetRecordNumber(int Value) { FRecordNumber = Value; }
@@ -339,6 +348,11 @@ protected:
 private:
     TGetResult InternalGetRecord(TRecordBuffer Buffer, TGetMode GetMode, bool DoCheck);
     bool FilterActive() const;
+    // The predicate of Text, or none for a blank text.
+    std::unique_ptr<TPmFilterPredicate> CompileFilterText(const QString& Text, TFilterOptions Options) const;
+    // Puts a compiled filter in force (in browse mode) and goes to the first record.
+    void ReplaceFilterPredicate(std::unique_ptr<TPmFilterPredicate> Predicate);
+    void DoTextFilter(bool& Accept);
     void ResolveIndexFieldNames();
     void ClearIndexFields();
     bool ModifiedIndexField() const;
@@ -383,6 +397,10 @@ private:
     std::vector<TField*> FLocateFieldList;
     std::vector<Variant> FLocateValueList;
     bool FLocateArray = false;
+
+    TFilterOptions FFilterOptions;
+    std::unique_ptr<TPmFilterPredicate> FFilterPredicate;
+    std::vector<const Variant*> FFilterValues;
 
     bool FDetailFilter = false;
     std::vector<TField*> FDetailFields;

@@ -168,7 +168,7 @@ bool TPmCustomData::ParentOrMasterBlocks() const
 
 bool TPmCustomData::FilterActive() const
 {
-    return (Filtered() && OnFilterRecord) || FLocateFilter || FDetailFilter;
+    return (Filtered() && (OnFilterRecord || FFilterPredicate)) || FLocateFilter || FDetailFilter;
 }
 
 TGetResult TPmCustomData::InternalGetRecord(TRecordBuffer Buffer, TGetMode GetMode, bool DoCheck)
@@ -221,6 +221,8 @@ TGetResult TPmCustomData::GetRecord(TRecordBuffer Buffer, TGetMode GetMode, bool
             accept = true;
             if (FDetailFilter)
                 DoDetailFilter(accept);
+            if (accept && FFilterPredicate && Filtered())
+                DoTextFilter(accept);
             if (accept && FLocateFilter)
                 DoLocateFilter(accept);
             if (accept && Filtered() && OnFilterRecord)
@@ -464,6 +466,8 @@ void TPmCustomData::InternalOpen()
     FFieldListSum = LayoutSignature();
     BindFields(true);
     ResolveIndexFieldNames();
+    if (Filtered())
+        FFilterPredicate = CompileFilterText(Filter(), FFilterOptions);
     FRecordSize = GetRecordSize();
     if (FMasterDataLink->Active())
         SetDetailFilter(true);
@@ -485,6 +489,7 @@ void TPmCustomData::InternalClose()
     FDetailFields.clear();
     FDetailFilter = false;
     FLocateFilter = false;
+    FFilterPredicate.reset();
     FModifiedFields.clear();
     FCursorOpen = false;
 }

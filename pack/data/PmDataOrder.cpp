@@ -151,7 +151,9 @@ void TPmCustomData::SetFiltered(bool Value)
     if (Value == Filtered())
         return;
     if (Active()) {
+        std::unique_ptr<TPmFilterPredicate> predicate = Value ? CompileFilterText(Filter(), FFilterOptions) : nullptr;
         CheckBrowseMode();
+        FFilterPredicate = std::move(predicate);
         TDataSet::SetFiltered(Value);
         First();
     } else {

@@ -421,6 +421,13 @@ int TPmTextCollator::Compare(const QString& a, const QString& b) const
     return result < 0 ? -1 : (result > 0 ? 1 : 0);
 }
 
+int TPmTextCollator::Compare(QStringView a, QStringView b) const
+{
+    // Qt's case-insensitive comparison folds each unit as toCaseFolded does.
+    const int result = FFolding ? a.compare(b, Qt::CaseInsensitive) : FCollator.compare(a, b);
+    return result < 0 ? -1 : (result > 0 ? 1 : 0);
+}
+
 // Texts are gathered into units, texts known to compare equal, and only one
 // sort key is made per unit: a key costs about three comparisons. Texts that
 // differ in letter case alone usually compare equal, so a text new to the

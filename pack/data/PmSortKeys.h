@@ -55,6 +55,8 @@ public:
 
     // -1, 0 or 1.
     int Compare(const QString& a, const QString& b) const;
+    // The same order over views, for callers that hold no strings.
+    int Compare(QStringView a, QStringView b) const;
 
     // The rank of each text value among the given ones, from 0; values that
     // compare equal share a rank, and a null ranks as the empty text.

@@ -19,14 +19,6 @@ protected:
     }
 };
 
-TEST_F(PmDataSearch, FilterTextIsNeverEvaluated)
-{
-    Data->SetFilter(QStringLiteral("Id = 1"));
-    Data->SetFiltered(true);
-    Data->Open();
-    EXPECT_EQ(Ids(), QStringLiteral("1,2,3,4,5"));
-}
-
 TEST_F(PmDataSearch, OnFilterRecordNarrowsWhileFiltered)
 {
     Data->OnFilterRecord = [this](TDataSet*, bool& Accept) { Accept = F("Amount")->AsFloat() > 15; };
