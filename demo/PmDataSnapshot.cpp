@@ -1,8 +1,11 @@
 // Renders each page of the demonstration's main window to a PNG file, for
 // machines without a display. Usage: PmDataSnapshot <output folder>
 #include "demo/PmDataUnit.h"
+#include "platform/rtl/AtomicFile.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QTabWidget>
 #include <cstdio>
@@ -27,8 +30,15 @@ int main(int argc, char** argv)
             pages->setCurrentIndex(i);
         app.processEvents();
         const QString file = QDir(folder).absoluteFilePath(QStringLiteral("page%1.png").arg(i, 2, 10, QLatin1Char('0')));
-        if (!form.grab().save(file)) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        try {
+            if (!form.grab().save(&buffer, "PNG"))
+                throw EWriteError(QStringLiteral("cannot render %1").arg(file));
+            WriteFileAtomically(file, png);
+        } catch (const Exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
             return 1;
         }
         std::printf("%s\n", qPrintable(file));

@@ -18,6 +18,8 @@
 #include "pack/data/PmFilterText.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/FieldOptions.h"
 #include "platform/db/FieldLists.h"
 #include "platform/rtl/Variant.h"
 
@@ -86,6 +88,11 @@ private:
 class TPmCustomData : public TDataSet
 {
     Q_GADGET PM_OBJECT
+    // Storage rules of the persistence properties, inherited by every
+    // dataset class that publishes them.
+    PM_DEFAULT(DataStorage, dsStrings)
+    PM_STORED(DataAssign, IsDataAssignStored)
+    PM_STORED(DataPacket, IsDataPacketStored)
 public:
     Q_INVOKABLE explicit TPmCustomData(TComponent* AOwner = nullptr);
     ~TPmCustomData() override;

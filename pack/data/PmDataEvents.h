@@ -33,9 +33,8 @@ class TPmData : public TPmCustomData
     Q_PROPERTY(PmData::TPmDataFormat* DataFormat READ DataFormat)
     Q_PROPERTY(PmData::TPmDataAssign* DataAssign READ DataAssign)
     Q_PROPERTY(PmData::TPmDataPacket* DataPacket READ DataPacket)
-    PM_DEFAULT(DataStorage, dsStrings)
-    PM_STORED(DataAssign, IsDataAssignStored)
-    PM_STORED(DataPacket, IsDataPacketStored)
+    Q_PROPERTY(TFieldOptions* FieldOptions READ FieldOptions)
+    Q_PROPERTY(TDataSource* MasterSource READ MasterSource WRITE SetMasterSource)
 public:
     Q_INVOKABLE explicit TPmData(TComponent* AOwner = nullptr);
     ~TPmData() override;

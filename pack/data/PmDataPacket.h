@@ -119,12 +119,17 @@ private:
 class TPmDataPacket : public TStringList
 {
     Q_GADGET PM_OBJECT
+    // Stored before the lines, which are split by them when read back.
+    Q_PROPERTY(QChar Delimiter READ Delimiter WRITE SetDelimiter)
+    Q_PROPERTY(QChar QuoteChar READ QuoteChar WRITE SetQuoteChar)
     Q_PROPERTY(bool HeaderRow READ HeaderRow WRITE SetHeaderRow)
     Q_PROPERTY(QChar DecimalSeparator READ DecimalSeparator WRITE SetDecimalSeparator)
     Q_PROPERTY(QChar DateSeparator READ DateSeparator WRITE SetDateSeparator)
     Q_PROPERTY(QChar TimeSeparator READ TimeSeparator WRITE SetTimeSeparator)
     Q_PROPERTY(QString DateFormat READ DateFormat WRITE SetDateFormat)
     Q_PROPERTY(QString TimeFormat READ TimeFormat WRITE SetTimeFormat)
+    PM_DEFAULT(Delimiter, 44)
+    PM_DEFAULT(QuoteChar, 34)
 public:
     Q_INVOKABLE TPmDataPacket() : TPmDataPacket(nullptr) {}
     // AOwner is the dataset that owns the packet; the settings start as the

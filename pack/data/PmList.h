@@ -155,6 +155,12 @@ class TPmDataSet : public TPmCustomDataSet
     Q_PROPERTY(QString InternalCalcFieldNames READ InternalCalcFieldNames WRITE SetInternalCalcFieldNames)
     Q_PROPERTY(QString MasterFields READ MasterFields WRITE SetMasterFields)
     Q_PROPERTY(QString DetailFields READ DetailFields WRITE SetDetailFields)
+    Q_PROPERTY(PmData::TPmDataStorage DataStorage READ DataStorage WRITE SetDataStorage)
+    Q_PROPERTY(PmData::TPmDataFormat* DataFormat READ DataFormat)
+    Q_PROPERTY(PmData::TPmDataAssign* DataAssign READ DataAssign)
+    Q_PROPERTY(PmData::TPmDataPacket* DataPacket READ DataPacket)
+    Q_PROPERTY(TFieldOptions* FieldOptions READ FieldOptions)
+    Q_PROPERTY(TDataSource* MasterSource READ MasterSource WRITE SetMasterSource)
 public:
     Q_INVOKABLE explicit TPmDataSet(TComponent* AOwner = nullptr);
 };
@@ -222,6 +228,12 @@ class TPmDataList : public TPmCustomDataList
     Q_PROPERTY(QString InternalCalcFieldNames READ InternalCalcFieldNames WRITE SetInternalCalcFieldNames)
     Q_PROPERTY(QString MasterFields READ MasterFields WRITE SetMasterFields)
     Q_PROPERTY(QString DetailFields READ DetailFields WRITE SetDetailFields)
+    Q_PROPERTY(PmData::TPmDataStorage DataStorage READ DataStorage WRITE SetDataStorage)
+    Q_PROPERTY(PmData::TPmDataFormat* DataFormat READ DataFormat)
+    Q_PROPERTY(PmData::TPmDataAssign* DataAssign READ DataAssign)
+    Q_PROPERTY(PmData::TPmDataPacket* DataPacket READ DataPacket)
+    Q_PROPERTY(TFieldOptions* FieldOptions READ FieldOptions)
+    Q_PROPERTY(TDataSource* MasterSource READ MasterSource WRITE SetMasterSource)
 public:
     Q_INVOKABLE explicit TPmDataList(TComponent* AOwner = nullptr);
 };
@@ -288,6 +300,12 @@ class TPmList : public TPmCustomList
     Q_PROPERTY(QString InternalCalcFieldNames READ InternalCalcFieldNames WRITE SetInternalCalcFieldNames)
     Q_PROPERTY(QString MasterFields READ MasterFields WRITE SetMasterFields)
     Q_PROPERTY(QString DetailFields READ DetailFields WRITE SetDetailFields)
+    Q_PROPERTY(PmData::TPmDataStorage DataStorage READ DataStorage WRITE SetDataStorage)
+    Q_PROPERTY(PmData::TPmDataFormat* DataFormat READ DataFormat)
+    Q_PROPERTY(PmData::TPmDataAssign* DataAssign READ DataAssign)
+    Q_PROPERTY(PmData::TPmDataPacket* DataPacket READ DataPacket)
+    Q_PROPERTY(TFieldOptions* FieldOptions READ FieldOptions)
+    Q_PROPERTY(TDataSource* MasterSource READ MasterSource WRITE SetMasterSource)
 public:
     Q_INVOKABLE explicit TPmList(TComponent* AOwner = nullptr);
     TPmList(TComponent* AOwner, TList* ADataInstance, TClass AItemClass);
@@ -339,6 +357,12 @@ class TPmTable : public TPmCustomTable
     Q_PROPERTY(QString InternalCalcFieldNames READ InternalCalcFieldNames WRITE SetInternalCalcFieldNames)
     Q_PROPERTY(QString MasterFields READ MasterFields WRITE SetMasterFields)
     Q_PROPERTY(QString DetailFields READ DetailFields WRITE SetDetailFields)
+    Q_PROPERTY(PmData::TPmDataStorage DataStorage READ DataStorage WRITE SetDataStorage)
+    Q_PROPERTY(PmData::TPmDataFormat* DataFormat READ DataFormat)
+    Q_PROPERTY(PmData::TPmDataAssign* DataAssign READ DataAssign)
+    Q_PROPERTY(PmData::TPmDataPacket* DataPacket READ DataPacket)
+    Q_PROPERTY(TFieldOptions* FieldOptions READ FieldOptions)
+    Q_PROPERTY(TDataSource* MasterSource READ MasterSource WRITE SetMasterSource)
 public:
     Q_INVOKABLE explicit TPmTable(TComponent* AOwner = nullptr);
     TPmTable(TComponent* AOwner, TClass AItemClass);
@@ -375,6 +399,12 @@ class TPmCollection : public TPmCustomCollection
     Q_PROPERTY(QString InternalCalcFieldNames READ InternalCalcFieldNames WRITE SetInternalCalcFieldNames)
     Q_PROPERTY(QString MasterFields READ MasterFields WRITE SetMasterFields)
     Q_PROPERTY(QString DetailFields READ DetailFields WRITE SetDetailFields)
+    Q_PROPERTY(PmData::TPmDataStorage DataStorage READ DataStorage WRITE SetDataStorage)
+    Q_PROPERTY(PmData::TPmDataFormat* DataFormat READ DataFormat)
+    Q_PROPERTY(PmData::TPmDataAssign* DataAssign READ DataAssign)
+    Q_PROPERTY(PmData::TPmDataPacket* DataPacket READ DataPacket)
+    Q_PROPERTY(TFieldOptions* FieldOptions READ FieldOptions)
+    Q_PROPERTY(TDataSource* MasterSource READ MasterSource WRITE SetMasterSource)
 public:
     Q_INVOKABLE explicit TPmCollection(TComponent* AOwner = nullptr);
     TPmCollection(TComponent* AOwner, TCollection* ADataInstance);

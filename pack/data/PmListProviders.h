@@ -166,6 +166,22 @@ private:
 class TPmCommonDataProvider : public TPmCustomDataProvider
 {
     Q_GADGET PM_OBJECT
+    // Storage rules of the settings, inherited by every provider that
+    // publishes them: each is stored only when it differs from its default.
+    PM_DEFAULT(ExactMatch, false)
+    PM_STORED(OwnsObjects, IsOwnsObjectsStored)
+    PM_DEFAULT(PivotTable, false)
+    PM_DEFAULT(AddIndexField, false)
+    PM_DEFAULT(AddRecNoField, false)
+    PM_DEFAULT(AddClassField, false)
+    PM_STORED(IndexFieldName, IsIndexFieldNameStored)
+    PM_STORED(RecNoFieldName, IsRecNoFieldNameStored)
+    PM_STORED(ClassFieldName, IsClassFieldNameStored)
+    PM_STORED(ClassFieldSize, IsClassFieldSizeStored)
+    PM_STORED(NamesFieldName, IsNamesFieldNameStored)
+    PM_STORED(NamesFieldSize, IsNamesFieldSizeStored)
+    PM_STORED(ValuesFieldName, IsValuesFieldNameStored)
+    PM_STORED(StringFieldSize, IsStringFieldSizeStored)
 public:
     explicit TPmCommonDataProvider(TComponent* AOwner = nullptr);
     ~TPmCommonDataProvider() override;
@@ -175,7 +191,7 @@ public:
     // The container's own ownership flag where it has one, else the setting.
     bool OwnsObjects() const { return GetOwnsObjects(); }
     void SetOwnsObjects(bool Value) { FOwnsObjects = Value; }
-    bool IsOwnsObjectsStored() const { return FOwnsObjects && !ContainerOwnership(nullptr); }
+    Q_INVOKABLE bool IsOwnsObjectsStored() const { return FOwnsObjects && !ContainerOwnership(nullptr); }
     void SetPivotTable(bool Value);
     bool AddIndexField() const { return FAddIndexField; }
     void SetAddIndexField(bool Value);
@@ -188,28 +204,28 @@ public:
     // size. A name or size is stored only when it differs from its default.
     QString IndexFieldName() const { return NameOrDefault(FIndexFieldName, DefaultIndexFieldName()); }
     void SetIndexFieldName(const QString& Value) { SetLayoutName(FIndexFieldName, Value, DefaultIndexFieldName()); }
-    bool IsIndexFieldNameStored() const { return !FIndexFieldName.isEmpty(); }
+    Q_INVOKABLE bool IsIndexFieldNameStored() const { return !FIndexFieldName.isEmpty(); }
     QString RecNoFieldName() const { return NameOrDefault(FRecNoFieldName, DefaultRecNoFieldName()); }
     void SetRecNoFieldName(const QString& Value) { SetLayoutName(FRecNoFieldName, Value, DefaultRecNoFieldName()); }
-    bool IsRecNoFieldNameStored() const { return !FRecNoFieldName.isEmpty(); }
+    Q_INVOKABLE bool IsRecNoFieldNameStored() const { return !FRecNoFieldName.isEmpty(); }
     QString ClassFieldName() const { return NameOrDefault(FClassFieldName, DefaultClassFieldName()); }
     void SetClassFieldName(const QString& Value) { SetLayoutName(FClassFieldName, Value, DefaultClassFieldName()); }
-    bool IsClassFieldNameStored() const { return !FClassFieldName.isEmpty(); }
+    Q_INVOKABLE bool IsClassFieldNameStored() const { return !FClassFieldName.isEmpty(); }
     int ClassFieldSize() const { return SizeOrDefault(FClassFieldSize, DefaultClassFieldSize()); }
     void SetClassFieldSize(int Value) { SetLayoutSize(FClassFieldSize, Value, DefaultClassFieldSize()); }
-    bool IsClassFieldSizeStored() const { return FClassFieldSize != 0; }
+    Q_INVOKABLE bool IsClassFieldSizeStored() const { return FClassFieldSize != 0; }
     QString NamesFieldName() const { return NameOrDefault(FNamesFieldName, DefaultNamesFieldName()); }
     void SetNamesFieldName(const QString& Value) { SetLayoutName(FNamesFieldName, Value, DefaultNamesFieldName()); }
-    bool IsNamesFieldNameStored() const { return !FNamesFieldName.isEmpty(); }
+    Q_INVOKABLE bool IsNamesFieldNameStored() const { return !FNamesFieldName.isEmpty(); }
     int NamesFieldSize() const { return SizeOrDefault(FNamesFieldSize, DefaultNamesFieldSize()); }
     void SetNamesFieldSize(int Value) { SetLayoutSize(FNamesFieldSize, Value, DefaultNamesFieldSize()); }
-    bool IsNamesFieldSizeStored() const { return FNamesFieldSize != 0; }
+    Q_INVOKABLE bool IsNamesFieldSizeStored() const { return FNamesFieldSize != 0; }
     QString ValuesFieldName() const { return NameOrDefault(FValuesFieldName, DefaultValuesFieldName()); }
     void SetValuesFieldName(const QString& Value) { SetLayoutName(FValuesFieldName, Value, DefaultValuesFieldName()); }
-    bool IsValuesFieldNameStored() const { return !FValuesFieldName.isEmpty(); }
+    Q_INVOKABLE bool IsValuesFieldNameStored() const { return !FValuesFieldName.isEmpty(); }
     int StringFieldSize() const { return SizeOrDefault(FStringFieldSize, DefaultStringFieldSize()); }
     void SetStringFieldSize(int Value) { SetLayoutSize(FStringFieldSize, Value, DefaultStringFieldSize()); }
-    bool IsStringFieldSizeStored() const { return FStringFieldSize != 0; }
+    Q_INVOKABLE bool IsStringFieldSizeStored() const { return FStringFieldSize != 0; }
 
     int GetRecordCount() override;
     void InitFieldDefs(TFieldDefs* FieldDefs) override;
@@ -610,16 +626,18 @@ class TPmCommonListProvider : public TPmCustomListProvider
     Q_PROPERTY(int StringFieldSize READ StringFieldSize WRITE SetStringFieldSize)
     Q_PROPERTY(QString ItemFieldName READ ItemFieldName WRITE SetItemFieldName)
     Q_PROPERTY(int ItemFieldSize READ ItemFieldSize WRITE SetItemFieldSize)
+    PM_STORED(ItemFieldName, IsItemFieldNameStored)
+    PM_STORED(ItemFieldSize, IsItemFieldSizeStored)
 public:
     explicit TPmCommonListProvider(TComponent* AOwner = nullptr);
 
     TStringsBase* Strings() const;
     QString ItemFieldName() const { return NameOrDefault(FItemFieldName, DefaultItemFieldName()); }
     void SetItemFieldName(const QString& Value) { SetLayoutName(FItemFieldName, Value, DefaultItemFieldName()); }
-    bool IsItemFieldNameStored() const { return !FItemFieldName.isEmpty(); }
+    Q_INVOKABLE bool IsItemFieldNameStored() const { return !FItemFieldName.isEmpty(); }
     int ItemFieldSize() const { return SizeOrDefault(FItemFieldSize, DefaultItemFieldSize()); }
     void SetItemFieldSize(int Value) { SetLayoutSize(FItemFieldSize, Value, DefaultItemFieldSize()); }
-    bool IsItemFieldSizeStored() const { return FItemFieldSize != 0; }
+    Q_INVOKABLE bool IsItemFieldSizeStored() const { return FItemFieldSize != 0; }
 
     void InitFieldDefs(TFieldDefs* FieldDefs) override;
     void GetFieldValue(int Index, TField* Field, Variant& Value) override;
@@ -664,15 +682,17 @@ class TPmValuesListProvider : public TPmStringListProvider
     Q_GADGET PM_OBJECT
     Q_PROPERTY(QString ValueFieldName READ ValueFieldName WRITE SetValueFieldName)
     Q_PROPERTY(int ValueFieldSize READ ValueFieldSize WRITE SetValueFieldSize)
+    PM_STORED(ValueFieldName, IsValueFieldNameStored)
+    PM_STORED(ValueFieldSize, IsValueFieldSizeStored)
 public:
     Q_INVOKABLE explicit TPmValuesListProvider(TComponent* AOwner = nullptr);
 
     QString ValueFieldName() const { return NameOrDefault(FValueFieldName, DefaultValueFieldName()); }
     void SetValueFieldName(const QString& Value) { SetLayoutName(FValueFieldName, Value, DefaultValueFieldName()); }
-    bool IsValueFieldNameStored() const { return !FValueFieldName.isEmpty(); }
+    Q_INVOKABLE bool IsValueFieldNameStored() const { return !FValueFieldName.isEmpty(); }
     int ValueFieldSize() const { return SizeOrDefault(FValueFieldSize, DefaultValueFieldSize()); }
     void SetValueFieldSize(int Value) { SetLayoutSize(FValueFieldSize, Value, DefaultValueFieldSize()); }
-    bool IsValueFieldSizeStored() const { return FValueFieldSize != 0; }
+    Q_INVOKABLE bool IsValueFieldSizeStored() const { return FValueFieldSize != 0; }
 
 protected:
     QString DefaultItemFieldName() const override { return QStringLiteral("_Name"); }

@@ -27,6 +27,14 @@ class TPmPickList : public PmData::TPmCustomData
     Q_PROPERTY(QString IndexFieldNames READ IndexFieldNames WRITE SetIndexFieldNames)
     Q_PROPERTY(QString MasterFields READ MasterFields WRITE SetMasterFields)
     Q_PROPERTY(QString DetailFields READ DetailFields WRITE SetDetailFields)
+    PM_STORED(ListFieldName, IsListFieldNameStored)
+    PM_STORED(ListFieldSize, IsListFieldSizeStored)
+    Q_PROPERTY(PmData::TPmDataStorage DataStorage READ DataStorage WRITE SetDataStorage)
+    Q_PROPERTY(PmData::TPmDataFormat* DataFormat READ DataFormat)
+    Q_PROPERTY(PmData::TPmDataAssign* DataAssign READ DataAssign)
+    Q_PROPERTY(PmData::TPmDataPacket* DataPacket READ DataPacket)
+    Q_PROPERTY(TFieldOptions* FieldOptions READ FieldOptions)
+    Q_PROPERTY(TDataSource* MasterSource READ MasterSource WRITE SetMasterSource)
 public:
     Q_INVOKABLE explicit TPmPickList(TComponent* AOwner = nullptr);
     ~TPmPickList() override;
@@ -41,10 +49,10 @@ public:
     // An empty name restores "Item"; a size of 0 or less restores 20.
     QString ListFieldName() const;
     void SetListFieldName(const QString& Value);
-    bool IsListFieldNameStored() const { return !FListFieldName.isEmpty(); }
+    Q_INVOKABLE bool IsListFieldNameStored() const { return !FListFieldName.isEmpty(); }
     int ListFieldSize() const { return FListFieldSize > 0 ? FListFieldSize : DefaultListFieldSize; }
     void SetListFieldSize(int Value);
-    bool IsListFieldSizeStored() const { return FListFieldSize > 0; }
+    Q_INVOKABLE bool IsListFieldSizeStored() const { return FListFieldSize > 0; }
 
 protected:
     static constexpr int DefaultListFieldSize = 20;
@@ -75,16 +83,18 @@ class TPmPickText : public TPmPickList
     Q_GADGET PM_OBJECT
     Q_PROPERTY(QString TextFieldName READ TextFieldName WRITE SetTextFieldName)
     Q_PROPERTY(int TextFieldSize READ TextFieldSize WRITE SetTextFieldSize)
+    PM_STORED(TextFieldName, IsTextFieldNameStored)
+    PM_STORED(TextFieldSize, IsTextFieldSizeStored)
 public:
     Q_INVOKABLE explicit TPmPickText(TComponent* AOwner = nullptr);
 
     // An empty name restores "Text"; a size of 0 or less restores 80.
     QString TextFieldName() const;
     void SetTextFieldName(const QString& Value);
-    bool IsTextFieldNameStored() const { return !FTextFieldName.isEmpty(); }
+    Q_INVOKABLE bool IsTextFieldNameStored() const { return !FTextFieldName.isEmpty(); }
     int TextFieldSize() const { return FTextFieldSize > 0 ? FTextFieldSize : DefaultTextFieldSize; }
     void SetTextFieldSize(int Value);
-    bool IsTextFieldSizeStored() const { return FTextFieldSize > 0; }
+    Q_INVOKABLE bool IsTextFieldSizeStored() const { return FTextFieldSize > 0; }
 
 protected:
     static constexpr int DefaultTextFieldSize = 80;

@@ -4,12 +4,15 @@
 
 #include "platform/db/DataSetTypes.h"
 #include "platform/rtl/Persistent.h"
+#include "platform/rtl/Reflection.h"
 
 class TFieldOptions : public TPersistent
 {
     Q_GADGET PM_OBJECT
     Q_PROPERTY(DB::TFieldAutoCreateMode AutoCreateMode READ AutoCreateMode WRITE SetAutoCreateMode)
     Q_PROPERTY(DB::TFieldPositionMode PositionMode READ PositionMode WRITE SetPositionMode)
+    PM_DEFAULT(AutoCreateMode, acExclusive)
+    PM_DEFAULT(PositionMode, poLast)
 public:
     explicit TFieldOptions(TPersistent* AOwner) : FOwner(AOwner) {}
 

@@ -441,27 +441,40 @@ TEST_F(PmDataPersist, PacketStreamsWithItsComponentInEveryStorage)
 {
     TTable Table({{"Id", ftInteger}, {"Name", ftWideString, 40}});
     Table.Rows = {{1, "one"}, {2, "two\r\nlines"}};
-    for (TPmDataStorage Storage : {dsStrings, dsStorage, dsCompress}) {
-        auto Data = Table.Make();
-        Data->Open();
-        Data->SaveToFile(Dir.filePath("fill.txt"));  // fills the packet
-        Data->Close();
-        Data->SetDataStorage(Storage);
-        TMemoryStream Stream;
-        WriteComponent(&Stream, Data.get());
-        const QByteArray Bytes = Stream.Data();
-        EXPECT_EQ(Bytes.contains("DataPacket.Strings"), Storage == dsStrings);
-        EXPECT_EQ(Bytes.contains("DataPacket.Storage"), Storage != dsStrings);
-        EXPECT_EQ(Bytes.contains("two"), Storage != dsCompress);
-        EXPECT_FALSE(Bytes.contains("DataAssign"));  // no entries, not stored
+    // The packet keeps its own delimiter, quote and header setting with it.
+    struct Format
+    {
+        QChar Delimiter, Quote;
+        bool Header;
+    };
+    for (const Format& F : {Format{u',', u'"', true}, Format{u';', u'\'', true}, Format{u'\t', u'"', false}}) {
+        for (TPmDataStorage Storage : {dsStrings, dsStorage, dsCompress}) {
+            SCOPED_TRACE(QStringLiteral("delimiter %1 storage %2").arg(F.Delimiter).arg(int(Storage)).toStdString());
+            auto Data = Table.Make();
+            Data->DataFormat()->SetDelimiter(F.Delimiter);
+            Data->DataFormat()->SetQuoteChar(F.Quote);
+            Data->DataFormat()->SetHeaderRow(F.Header);
+            Data->Open();
+            Data->SaveToFile(Dir.filePath("fill.txt"));  // fills the packet
+            Data->Close();
+            Data->SetDataStorage(Storage);
+            TMemoryStream Stream;
+            WriteComponent(&Stream, Data.get());
+            const QByteArray Bytes = Stream.Data();
+            EXPECT_EQ(Bytes.contains("DataPacket.Strings"), Storage == dsStrings);
+            EXPECT_EQ(Bytes.contains("DataPacket.Storage"), Storage != dsStrings);
+            EXPECT_EQ(Bytes.contains("two"), Storage != dsCompress);
+            EXPECT_FALSE(Bytes.contains("DataAssign"));  // no entries, not stored
+            EXPECT_EQ(Bytes.contains("DataPacket.Delimiter"), F.Delimiter != u',');  // only when not the default
 
-        TTable Target({{"Id", ftInteger}, {"Name", ftWideString, 40}});
-        auto Copy = Target.Make();
-        Stream.SetPosition(0);
-        ReadComponent(&Stream, Copy.get());
-        EXPECT_EQ(Copy->DataStorage(), Storage);
-        Copy->Open();
-        ExpectRows(Copy.get(), Table.Rows, QString::number(int(Storage)));
+            TTable Target({{"Id", ftInteger}, {"Name", ftWideString, 40}});
+            auto Copy = Target.Make();
+            Stream.SetPosition(0);
+            ReadComponent(&Stream, Copy.get());
+            EXPECT_EQ(Copy->DataStorage(), Storage);
+            Copy->Open();
+            ExpectRows(Copy.get(), Table.Rows, QString::number(int(Storage)));
+        }
     }
     // An empty packet is not stored at all.
     auto Empty = Table.Make();

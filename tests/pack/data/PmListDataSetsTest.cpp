@@ -10,6 +10,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/FieldDefs.h"
 #include "platform/db/ObjectFields.h"
+#include "platform/rtl/Filer.h"
 #include "tests/TestSupport.h"
 
 #include <QTemporaryDir>
@@ -69,6 +70,29 @@ TEST_F(PmListDataSetsTest, TableOpensEmptyCreatesItemsOnInsertAndFreesThemWithIt
         EXPECT_TRUE(table.DataStored());
     }
     EXPECT_EQ(LivePersons(), 0);
+}
+
+TEST_F(PmListDataSetsTest, TableKeepsItsPacketWhenStreamed)
+{
+    QTemporaryDir dir;
+    TMemoryStream stream;
+    {
+        TPmTable table(nullptr, ClassOf<TPvPerson>());
+        table.DataFormat()->SetDelimiter(u';');
+        table.Open();
+        AppendPerson(&table, QStringLiteral("Ann"), 31);
+        AppendPerson(&table, QStringLiteral("Bob"), 45);
+        table.SaveToFile(dir.filePath(QStringLiteral("people.txt")));  // fills the packet kept with the table
+        table.Close();
+        WriteComponent(&stream, &table);
+    }
+    TPmTable copy(nullptr, ClassOf<TPvPerson>());
+    stream.SetPosition(0);
+    ReadComponent(&stream, &copy);
+    EXPECT_EQ(copy.DataFormat()->Delimiter(), u';');
+    copy.Open();
+    EXPECT_EQ(Column(&copy, "Name"), QStringList({"Ann", "Bob"}));
+    EXPECT_EQ(Column(&copy, "Age"), QStringList({"31", "45"}));
 }
 
 TEST_F(PmListDataSetsTest, TableKeepsItsListWhenSettingsChange)

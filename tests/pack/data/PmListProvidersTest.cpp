@@ -8,6 +8,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/FieldDefs.h"
 #include "platform/db/FieldLists.h"
+#include "platform/rtl/Filer.h"
 #include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +148,76 @@ TEST_F(PmListProvidersTest, OwningProviderCreatesAndFreesItemsExactlyOnce)
     borrowing->SetInstance(&borrowed);
     EXPECT_FALSE(borrowing->OwnsObjects());
     EXPECT_FALSE(borrowing->CanInsertItems());
+}
+
+TEST_F(PmListProvidersTest, OwnershipTakenFromAnOwningListIsNotStoredWithTheProvider)
+{
+    auto* owning = NewProvider<TPmListProvider>(ClassOf<TPvPerson>());
+    FPeople.Add(new TPvPerson(QStringLiteral("Ann"), 31));
+    Open(owning, &FPeople);
+    ASSERT_TRUE(owning->OwnsObjects());
+    TMemoryStream stream;
+    WriteComponent(&stream, owning);
+    EXPECT_FALSE(stream.Data().contains("OwnsObjects"));
+
+    // Read back and bound to a plain list of borrowed items, it frees none of them.
+    auto* copy = NewProvider<TPmListProvider>(ClassOf<TPvPerson>());
+    stream.SetPosition(0);
+    ReadComponent(&stream, copy);
+    TPvPerson bob(QStringLiteral("Bob"), 45);
+    FList.Add(&bob);
+    TPmDataSet* dataSet = Open(copy, &FList);
+    EXPECT_FALSE(copy->OwnsObjects());
+    const int live = LivePersons();
+    dataSet->Delete();
+    EXPECT_EQ(FList.Count(), 0);
+    EXPECT_EQ(LivePersons(), live);
+}
+
+TEST_F(PmListProvidersTest, SettingsAreStoredOnlyWhenTheyDifferFromTheirDefaults)
+{
+    const char* settings[] = {"ExactMatch", "OwnsObjects", "PivotTable", "AddIndexField", "AddRecNoField",
+                              "AddClassField", "IndexFieldName", "RecNoFieldName", "ClassFieldName",
+                              "ClassFieldSize", "NamesFieldName", "NamesFieldSize", "ValuesFieldName",
+                              "StringFieldSize", "ItemFieldName", "ItemFieldSize", "ValueFieldName",
+                              "ValueFieldSize"};
+    auto stored = [](TComponent* Provider) {
+        TMemoryStream stream;
+        WriteComponent(&stream, Provider);
+        return stream.Data();
+    };
+    const std::vector<TPmCommonDataProvider*> providers = {
+        NewProvider<TPmListProvider>(ClassOf<TPvPerson>()), NewProvider<TPmObjectProvider>(),
+        NewProvider<TPmCollectionProvider>(),               NewProvider<TPmStringListProvider>(),
+        NewProvider<TPmValuesListProvider>(),               NewProvider<TPmFieldListProvider>(),
+    };
+    for (TPmCommonDataProvider* provider : providers) {
+        const QByteArray bytes = stored(provider);
+        for (const char* setting : settings)
+            EXPECT_FALSE(bytes.contains(setting)) << provider->ClassName() << "." << setting;
+    }
+
+    // Changed settings are stored and read back.
+    auto* values = NewProvider<TPmValuesListProvider>();
+    values->SetExactMatch(true);
+    values->SetAddRecNoField(true);
+    values->SetClassFieldSize(33);
+    values->SetItemFieldName(QStringLiteral("Key"));
+    values->SetValueFieldSize(12);
+    values->SetOwnsObjects(true);
+    TMemoryStream stream;
+    WriteComponent(&stream, values);
+    auto* copy = NewProvider<TPmValuesListProvider>();
+    stream.SetPosition(0);
+    ReadComponent(&stream, copy);
+    EXPECT_TRUE(copy->ExactMatch());
+    EXPECT_TRUE(copy->AddRecNoField());
+    EXPECT_FALSE(copy->AddIndexField());
+    EXPECT_EQ(copy->ClassFieldSize(), 33);
+    EXPECT_EQ(copy->ItemFieldName(), QStringLiteral("Key"));
+    EXPECT_EQ(copy->ValueFieldSize(), 12);
+    EXPECT_EQ(copy->ValueFieldName(), QStringLiteral("_Value"));
+    EXPECT_TRUE(copy->OwnsObjects());
 }
 
 TEST_F(PmListProvidersTest, DatasetsSharingAProviderEachReadTheirOwnContainer)

@@ -3,9 +3,11 @@
 #include "pack/data/PmPick.h"
 #include "platform/db/Field.h"
 #include "platform/db/FieldDefs.h"
+#include "platform/rtl/Filer.h"
 #include "platform/rtl/StringList.h"
 #include "tests/TestSupport.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace PmPick;
@@ -99,6 +101,41 @@ TEST(PmPickTest, PickTextSplitsEachLineAtTheFirstDelimiter)
     pick.FieldByName("Item")->SetAsString(QStringLiteral("USA"));
     pick.Post();
     EXPECT_EQ((*list)[0], QStringLiteral("USA") + Esc + QStringLiteral("United States"));
+}
+
+TEST(PmPickTest, LinesAndChangedSettingsStreamWithTheComponent)
+{
+    TPmPickText fresh;
+    TMemoryStream defaults;
+    WriteComponent(&defaults, &fresh);
+    for (const char* name : {"ListFieldName", "ListFieldSize", "TextFieldName", "TextFieldSize", "DataPacket",
+                             "DataStorage", "FieldOptions"})
+        EXPECT_FALSE(defaults.Data().contains(name)) << name;
+
+    QTemporaryDir dir;
+    TPmPickText pick;
+    pick.SetTextFieldName(QStringLiteral("Label"));
+    pick.Open();
+    for (const char* item : {"red", "blue"}) {
+        pick.Append();
+        pick.FieldByName("Item")->SetAsString(QString::fromLatin1(item));
+        pick.FieldByName("Label")->SetAsString(QStringLiteral("the colour ") + QString::fromLatin1(item));
+        pick.Post();
+    }
+    pick.SaveToFile(dir.filePath(QStringLiteral("pick.txt")));  // fills the packet kept with the component
+    pick.Close();
+    TMemoryStream stream;
+    WriteComponent(&stream, &pick);
+    EXPECT_TRUE(stream.Data().contains("TextFieldName"));
+    EXPECT_FALSE(stream.Data().contains("ListFieldName"));
+
+    TPmPickText copy;
+    stream.SetPosition(0);
+    ReadComponent(&stream, &copy);
+    EXPECT_EQ(copy.TextFieldName(), QStringLiteral("Label"));
+    copy.Open();
+    EXPECT_EQ(Column(&copy, "Item"), QStringList({"red", "blue"}));
+    EXPECT_EQ(Column(&copy, "Label"), QStringList({"the colour red", "the colour blue"}));
 }
 
 TEST(PmPickTest, AnItemContainingTheDelimiterIsRefused)
