@@ -76,6 +76,7 @@ Contestant MemoryChildContestant(Context& context, QString key, QString title, Q
 
 TaskReport RunSortTask(Context& context);
 TaskReport RunFilterTask(Context& context);
+TaskReport RunFilterTextTask(Context& context);
 TaskReport RunLocateTask(Context& context);
 TaskReport RunWalkTask(Context& context);
 TaskReport RunPacketLoadTask(Context& context);

@@ -54,8 +54,11 @@ TaskReport RunFilterTask(Context& context)
               {}, [sqlIds] { return *sqlIds; }, {}});
 
     task.Add(OursFilter(context));
+    task.Add(OursFilterText(context));
     task.AddGoal({QStringLiteral("ours_pmdata"), QStringLiteral("loop"), 3,
                   QStringLiteral("filter walk within 3x of the plain loop")});
+    task.AddGoal({QStringLiteral("ours_filter_text"), QStringLiteral("loop"), 3,
+                  QStringLiteral("Filter text walk within 3x of the plain loop")});
     return task.Run(context.Policy());
 }
 

@@ -100,6 +100,7 @@ int main(int argc, char** argv)
 
     const std::vector<std::pair<QString, std::function<Bench::TaskReport(Bench::Context&)>>> tasks{
         {QStringLiteral("sort"), Bench::RunSortTask},     {QStringLiteral("filter"), Bench::RunFilterTask},
+        {QStringLiteral("filtertext"), Bench::RunFilterTextTask},
         {QStringLiteral("locate"), Bench::RunLocateTask}, {QStringLiteral("walk"), Bench::RunWalkTask},
         {QStringLiteral("load"), Bench::RunPacketLoadTask}, {QStringLiteral("save"), Bench::RunPacketSaveTask},
         {QStringLiteral("memory"), Bench::RunMemoryTask},

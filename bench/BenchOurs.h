@@ -15,6 +15,8 @@ namespace Bench {
 Contestant OursSort(Context& context);
 // TPmData: OnFilterRecord keeping Amount < threshold with Filtered on, First to Eof.
 Contestant OursFilter(Context& context);
+// TPmData: Filter "Amount < threshold" with Filtered on, First to Eof (BenchOursFilterText.cpp).
+Contestant OursFilterText(Context& context);
 // TPmData: Locate("Name", key, [loPartialKey, loCaseInsensitive]) in stored order.
 Contestant OursLocate(Context& context);
 // TPmData behind a data link of 40 buffers, paged with MoveBy(40), every value read.

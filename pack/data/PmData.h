@@ -357,9 +357,13 @@ private:
     bool FilterActive() const;
     // The predicate of Text, or none for a blank text.
     std::unique_ptr<TPmFilterPredicate> CompileFilterText(const QString& Text, TFilterOptions Options) const;
-    // Puts a compiled filter in force (in browse mode) and goes to the first record.
-    void ReplaceFilterPredicate(std::unique_ptr<TPmFilterPredicate> Predicate);
+    // Puts a compiled filter in force; on an open dataset in browse mode
+    // MoveFirst goes to the first record that passes.
+    void ReplaceFilterPredicate(std::unique_ptr<TPmFilterPredicate> Predicate, bool MoveFirst);
     void DoTextFilter(bool& Accept);
+    // Moves the record number over the records the filter text rejects, so
+    // that the next step in Direction lands on a candidate.
+    void SkipTextRejected(int Direction);
     void ResolveIndexFieldNames();
     void ClearIndexFields();
     bool ModifiedIndexField() const;
@@ -408,6 +412,10 @@ private:
     TFilterOptions FFilterOptions;
     std::unique_ptr<TPmFilterPredicate> FFilterPredicate;
     std::vector<const Variant*> FFilterValues;
+    // Values fetched by SkipTextRejected; used only when every field the
+    // text reads is a data field.
+    std::vector<Variant> FFilterScratch;
+    bool FFilterSkips = false;
 
     bool FDetailFilter = false;
     std::vector<TField*> FDetailFields;

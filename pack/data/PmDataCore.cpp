@@ -215,6 +215,8 @@ TGetResult TPmCustomData::GetRecord(TRecordBuffer Buffer, TGetMode GetMode, bool
     try {
         bool accept = false;
         do {
+            if (FFilterSkips && GetMode != gmCurrent && Filtered())
+                SkipTextRejected(GetMode == gmNext ? 1 : -1);
             result = InternalGetRecord(Buffer, GetMode, DoCheck);
             if (result != grOK)
                 break;
@@ -467,7 +469,7 @@ void TPmCustomData::InternalOpen()
     BindFields(true);
     ResolveIndexFieldNames();
     if (Filtered())
-        FFilterPredicate = CompileFilterText(Filter(), FFilterOptions);
+        ReplaceFilterPredicate(CompileFilterText(Filter(), FFilterOptions), false);
     FRecordSize = GetRecordSize();
     if (FMasterDataLink->Active())
         SetDetailFilter(true);
@@ -489,7 +491,7 @@ void TPmCustomData::InternalClose()
     FDetailFields.clear();
     FDetailFilter = false;
     FLocateFilter = false;
-    FFilterPredicate.reset();
+    ReplaceFilterPredicate(nullptr, false);
     FModifiedFields.clear();
     FCursorOpen = false;
 }

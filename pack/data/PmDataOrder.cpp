@@ -153,9 +153,8 @@ void TPmCustomData::SetFiltered(bool Value)
     if (Active()) {
         std::unique_ptr<TPmFilterPredicate> predicate = Value ? CompileFilterText(Filter(), FFilterOptions) : nullptr;
         CheckBrowseMode();
-        FFilterPredicate = std::move(predicate);
         TDataSet::SetFiltered(Value);
-        First();
+        ReplaceFilterPredicate(std::move(predicate), true);
     } else {
         TDataSet::SetFiltered(Value);
     }

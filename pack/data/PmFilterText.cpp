@@ -279,6 +279,7 @@ struct TPmFilterPredicate::TNode
     int Right = -1;  // for IN the end of its literals
     int Field = -1;  // index into FFields
     int Literal = -1;
+    double Number = 0;  // a number or date comparison's value, kept at hand
 };
 
 struct TPmFilterPredicate::TLiteral
@@ -521,6 +522,7 @@ private:
             node.Literal = ParseLiteral(field, false);
             static const uint8_t mirrored[] = {opEqual, opNotEqual, opGreater, opGreaterEqual, opLess, opLessEqual};
             node.Op = mirrored[op];
+            node.Number = FTarget.FLiterals[size_t(node.Literal)].Number;
             FIndex = resume;
             CheckComparable(node, name);
             return Add(node);
@@ -583,6 +585,7 @@ private:
         }
         node.Op = op;
         node.Literal = ParseLiteral(field, op == opEqual || op == opNotEqual);
+        node.Number = FTarget.FLiterals[size_t(node.Literal)].Number;
         CheckComparable(node, name);
         return Add(node);
     }
@@ -683,9 +686,29 @@ int TPmFilterPredicate::Evaluate(int Index, const Variant* const* Values) const
         const Variant& value = *Values[node.Field];
         return value.IsNull() || value.IsEmpty() ? kTrue : kFalse;
     }
+    case nkCompare:
+        if (node.ValueKind == vkNumber) {
+            // The common case, a number against a number, without conversions.
+            const Variant& value = *Values[node.Field];
+            double number;
+            if (value.VType() == varDouble)
+                number = value.AsDouble();
+            else if (value.VType() == varInteger)
+                number = value.AsInteger();
+            else
+                break;
+            if (number != number)
+                return kUnknown;
+            return Holds(node.Op, number < node.Number ? -1 : (number > node.Number ? 1 : 0)) ? kTrue : kFalse;
+        }
+        break;
     default: break;
     }
+    return EvaluateValue(node, Values);
+}
 
+int TPmFilterPredicate::EvaluateValue(const TNode& node, const Variant* const* Values) const
+{
     const Variant& value = *Values[node.Field];
     if (value.IsNull() || value.IsEmpty())
         return kUnknown;
@@ -705,7 +728,7 @@ int TPmFilterPredicate::Evaluate(int Index, const Variant* const* Values) const
         }
         break;
     case vkNumber:
-        if (!NumberOf(value, number))
+        if (!NumberOf(value, number) || number != number)
             return kUnknown;
         break;
     case vkDate:

@@ -59,6 +59,8 @@ public:
 private:
     friend class TPmFilterParser;
     int Evaluate(int Node, const Variant* const* Values) const;
+    // A comparison that needs its value converted first.
+    int EvaluateValue(const TNode& Node, const Variant* const* Values) const;
     int CompareTexts(QStringView Value, const TLiteral& Literal) const;
 
     std::vector<TNode> FNodes;

@@ -26,6 +26,22 @@ protected:
 
     void SetUp() override
     {
+        Create(false);
+        const Variant null = Variant::Null();
+        Add({1, "Anna", 10.5, Day(2023, 2, 1), true, "first", 1.25});
+        Add({2, "Bert", 20.0, Day(2023, 2, 2), false, "O'Brien said", 2.5});
+        Add({3, "anton", 30.0, null, true, null, null});
+        Add({4, "Berta", null, Day(2024, 2, 29), null, "50% off", 4.0});
+        Add({5, null, 50.0, Day(2022, 12, 31), false, "a_b", 5.0});
+        Add({6, "O'Brien", -5.0, Day(2023, 1, 1), true, "x", 0.5});
+        Data->Open();
+    }
+
+    // The dataset, with a calculated field "Twice" (Amount * 2) when asked.
+    void Create(bool Calculated)
+    {
+        if (Data)
+            Data->Free();
         Data = new TPmData(nullptr);
         TFieldDefs* defs = Data->FieldDefs();
         defs->Add(QStringLiteral("Id"), ftInteger);
@@ -39,14 +55,15 @@ protected:
         Data->OnGetFieldData = [this](TDataSet*, int Index, TField* Field, Variant& Value) {
             Value = Rows.at(size_t(Index)).at(size_t(Field->FieldNo() - 1));
         };
-        const Variant null = Variant::Null();
-        Add({1, "Anna", 10.5, Day(2023, 2, 1), true, "first", 1.25});
-        Add({2, "Bert", 20.0, Day(2023, 2, 2), false, "O'Brien said", 2.5});
-        Add({3, "anton", 30.0, null, true, null, null});
-        Add({4, "Berta", null, Day(2024, 2, 29), null, "50% off", 4.0});
-        Add({5, null, 50.0, Day(2022, 12, 31), false, "a_b", 5.0});
-        Add({6, "O'Brien", -5.0, Day(2023, 1, 1), true, "x", 0.5});
-        Data->Open();
+        if (!Calculated)
+            return;
+        Data->AddCalcField(QStringLiteral("Twice"), ftFloat);
+        Data->AddAllFields();
+        Data->OnCalcFields = [this](TDataSet*) {
+            TField* amount = Data->FieldByName(QStringLiteral("Amount"));
+            if (!amount->IsNull())
+                Data->FieldByName(QStringLiteral("Twice"))->SetAsFloat(amount->AsFloat() * 2);
+        };
     }
 
     void TearDown() override { Data->Free(); }
@@ -217,6 +234,28 @@ TEST_F(PmFilterText, SortedDatasetsFilterInTheirOrderAndLocateHonoursTheText)
     EXPECT_FALSE(Data->Locate(QStringLiteral("Id"), Variant(6), TLocateOptions()));
     EXPECT_TRUE(Data->Locate(QStringLiteral("Id"), Variant(2), TLocateOptions()));
     EXPECT_EQ(Data->RecNo(), 3);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PmFilterText, WalksBackwardAndFiltersCalculatedFields)
+{
+    EXPECT_EQ(Filtered(QStringLiteral("Amount > 0")), QStringLiteral("1,2,3,5"));
+    QStringList backward;
+    Data->Last();
+    while (!Data->Bof()) {
+        backward << Data->FieldByName(QStringLiteral("Id"))->AsString();
+        Data->Prior();
+    }
+    EXPECT_EQ(backward.join(u','), QStringLiteral("5,3,2,1"));
+
+    // A calculated value is read from the record's buffer once it is computed.
+    Create(true);
+    Data->Open();
+    EXPECT_EQ(Filtered(QStringLiteral("Twice >= 40 OR Id = 1")), QStringLiteral("1,2,3,5"));
+    EXPECT_EQ(Filtered(QStringLiteral("Twice IS NULL")), QStringLiteral("4"));
 }
 
 } // namespace
