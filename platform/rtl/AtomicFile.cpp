@@ -76,6 +76,10 @@ TAtomicFile::TAtomicFile(const QString& FileName, TStart Start) : FFileName(Reso
     const QByteArray targetPath = QFile::encodeName(FFileName);
     struct stat old = {};
     const bool exists = ::stat(targetPath.constData(), &old) == 0;
+    // A file the user may not write stays so, though the folder would allow
+    // replacing it.
+    if (exists && ::access(targetPath.constData(), W_OK) != 0)
+        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, ErrorText(errno)));
     for (int attempt = 0; attempt < 100 && FHandle < 0; ++attempt) {
         FTempName = target.absolutePath() + QStringLiteral("/.") + target.fileName() + u'.'
                     + QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".tmp");

@@ -18,8 +18,9 @@
 //
 // or, for contents already in memory, WriteFileAtomically(fileName, bytes).
 //
-// A replaced file keeps its permissions; a symbolic link is followed, so the
-// file it points to is replaced and the link stays.
+// A replaced file keeps its permissions, and one the user may not write is
+// refused as writing it in place would be; a symbolic link is followed, so
+// the file it points to is replaced and the link stays.
 
 #include "platform/rtl/Types.h"
 

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -89,6 +90,19 @@ TEST(AtomicFile, WithoutCommitTheTargetStaysAndNoTemporaryFileRemains)
     EXPECT_EQ(Contents(name), "old");
     EXPECT_EQ(Entries(dir), QStringList{QStringLiteral("a.txt")});
     EXPECT_THROW(TAtomicFile(dir.filePath(QStringLiteral("no/such/folder/a.txt"))), EFCreateError);
+}
+
+TEST(AtomicFile, AFileTheUserMayNotWriteIsNotReplaced)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may write any file";
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("locked.txt"));
+    Put(name, "keep");
+    ASSERT_EQ(::chmod(QFile::encodeName(name).constData(), 0444), 0);
+    EXPECT_THROW(WriteFileAtomically(name, "replaced"), EFCreateError);
+    EXPECT_EQ(Contents(name), "keep");
+    EXPECT_EQ(Entries(dir), QStringList{QStringLiteral("locked.txt")});
 }
 
 TEST(AtomicFile, FileStreamReplacesOnlyWhenFreedNormally)
