@@ -16,7 +16,10 @@
 
 TCanvas::TCanvas() : FFont(new TFont), FPen(new TPen), FBrush(new TBrush)
 {
-    FFont->OnChange = [this](TObject*) { FFontDirty = true; };
+    FFont->OnChange = [this](TObject*) {
+        FFontDirty = true;
+        FMetrics.reset();
+    };
     FPen->OnChange = [this](TObject*) { FPenDirty = true; };
     FBrush->OnChange = [this](TObject*) { FBrushDirty = true; };
     if (QGuiApplication::instance())
@@ -136,7 +139,7 @@ void TCanvas::RequireFont()
     if (!FFontDirty || !FPainter)
         return;
     FFontDirty = false;
-    FPainter->setFont(FFont->ToQFont());
+    FPainter->setFont(QtFont());
 }
 
 void TCanvas::Refresh()
@@ -295,7 +298,7 @@ void TCanvas::TextOut(int X, int Y, const QString& Text)
         FPainter->fillRect(QRect(X, Y, size.cx, size.cy), ToQColor(FBrush->Color()));
     FPainter->setPen(ToQColor(FFont->Color()));
     FPenDirty = true;
-    const QFontMetrics metrics(FFont->ToQFont());
+    const QFontMetrics& metrics = FontMetrics();
     FPainter->drawText(QPoint(X, Y + metrics.ascent()), Text);
 }
 
@@ -311,7 +314,7 @@ void TCanvas::TextRect(const TRect& Rect, int X, int Y, const QString& Text)
     }
     const TPoint pen = FPenPos;
     RequireFont();
-    const QFontMetrics metrics(FFont->ToQFont());
+    const QFontMetrics& metrics = FontMetrics();
     FPainter->setPen(ToQColor(FFont->Color()));
     FPainter->drawText(QPoint(X, Y + metrics.ascent()), Text);
     FPainter->restore();
@@ -319,9 +322,24 @@ void TCanvas::TextRect(const TRect& Rect, int X, int Y, const QString& Text)
     FPenDirty = FBrushDirty = FFontDirty = true;
 }
 
+const QFont& TCanvas::QtFont() const
+{
+    FontMetrics();
+    return FQtFont;
+}
+
+const QFontMetrics& TCanvas::FontMetrics() const
+{
+    if (!FMetrics) {
+        FQtFont = FFont->ToQFont();
+        FMetrics = std::make_unique<QFontMetrics>(FQtFont);
+    }
+    return *FMetrics;
+}
+
 TSize TCanvas::TextExtent(const QString& Text) const
 {
-    const QFontMetrics metrics(FFont->ToQFont());
+    const QFontMetrics& metrics = FontMetrics();
     return TSize(metrics.horizontalAdvance(Text), metrics.height());
 }
 
@@ -508,8 +526,8 @@ void BreakWords(const QFontMetrics& Metrics, const QString& Paragraph, int Width
 
 int DrawText(TCanvas* Canvas, const QString& Text, TRect& Rect, unsigned Format)
 {
-    const QFont font = Canvas->Font()->ToQFont();
-    const QFontMetrics metrics(font);
+    const QFont& font = Canvas->QtFont();
+    const QFontMetrics& metrics = Canvas->FontMetrics();
     qsizetype mnemonic = -1;
     QString text = Format & DT_NOPREFIX ? Text : StripPrefix(Text, mnemonic);
     if (Format & DT_HIDEPREFIX)

@@ -478,7 +478,6 @@ public:
     void Invalidate() override;
     void Update() override;
     void ChangeScale(int M, int D) override;
-    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
     // ---- events ----
     TNotifyEvent OnEnter;

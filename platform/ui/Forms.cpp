@@ -478,12 +478,10 @@ QString TApplication::ExeName() const
 void TApplication::Run()
 {
     HookIdle();
-    if (FMainForm)
-        FMainForm->Show();
-    while (!FTerminated && FMainForm) {
-        QApplication::exec();
-        break;
-    }
+    if (!FMainForm || FTerminated)
+        return;
+    FMainForm->Show();
+    QApplication::exec();
 }
 
 void TApplication::Terminate()

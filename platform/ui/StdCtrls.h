@@ -309,7 +309,6 @@ protected:
     QPlainTextEdit* FMemo = nullptr;
 
 private:
-    void PushText(const QString& Text);
     TStringList* FLines = nullptr;
     TScrollStyle FScrollBars = ssNone;
     bool FWordWrap = true;
@@ -376,7 +375,6 @@ public:
     void SetDropDownCount(int Value);
     bool DroppedDown() const;
     void SetDroppedDown(bool Value);
-    void SetItemIndex(int Value) override;
     QComboBox* ComboBox();
     TNotifyEvent OnChange;
     TNotifyEvent OnSelect;

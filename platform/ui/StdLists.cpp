@@ -152,11 +152,6 @@ void TCustomComboBox::SetWidgetIndex(int Value)
     FCombo->setCurrentIndex(Value);
 }
 
-void TCustomComboBox::SetItemIndex(int Value)
-{
-    TListControl::SetItemIndex(Value);
-}
-
 QString TCustomComboBox::GetText() const
 {
     SyncItems();

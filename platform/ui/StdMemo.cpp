@@ -35,7 +35,7 @@ TStrings* TCustomMemo::Lines()
         FLines->SetText(GetText());
         FLines->OnChange = [this](TObject*) {
             if (!FSyncing)
-                PushText(FLines->Text().chopped(FLines->Count() > 0 ? 2 : 0));
+                SetText(FLines->Text().chopped(FLines->Count() > 0 ? 2 : 0));
         };
     }
     return FLines;
@@ -88,11 +88,6 @@ void TCustomMemo::UpdateFocusPolicy()
 QString TCustomMemo::GetText() const
 {
     return FMemo ? FromWidgetText(FMemo->toPlainText()) : TControl::GetText();
-}
-
-void TCustomMemo::PushText(const QString& Text)
-{
-    SetText(Text);
 }
 
 

@@ -356,11 +356,6 @@ void TWinControl::BoundsChanged(const TRect& OldBounds)
         Realign();
 }
 
-void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
-{
-    TControl::SetBounds(ALeft, ATop, AWidth, AHeight);
-}
-
 void TWinControl::WidgetResized(int AWidth, int AHeight)
 {
     if (AWidth == Width() && AHeight == Height())
