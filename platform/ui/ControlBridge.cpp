@@ -76,16 +76,9 @@ QChar CharOf(const QKeyEvent* Event)
 template <class F>
 bool Guarded(F&& Body)
 {
-    try {
-        return Body();
-    } catch (const Exception& e) {
-        if (Application)
-            Application->HandleException(e);
-    } catch (const std::exception& e) {
-        if (Application)
-            Application->HandleException(Exception(QString::fromLocal8Bit(e.what())));
-    }
-    return true;
+    bool result = true;
+    CallHandler([&] { result = Body(); });
+    return result;
 }
 
 }  // namespace

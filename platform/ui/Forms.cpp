@@ -566,6 +566,17 @@ void TApplication::ActivateHint(const TPoint& CursorPos)
         QToolTip::showText(CursorPos.ToQPoint(), GetShortHint(target->Hint()), widget);
 }
 
+void CallHandler(const std::function<void()>& Handler)
+{
+    try {
+        Handler();
+    } catch (const Exception& e) {
+        Application->HandleException(e);
+    } catch (const std::exception& e) {
+        Application->HandleException(Exception(QString::fromLocal8Bit(e.what())));
+    }
+}
+
 // ---- TScreen ----
 
 TScreen::TScreen(TComponent* AOwner)

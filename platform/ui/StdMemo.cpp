@@ -79,12 +79,6 @@ unsigned TCustomMemo::DialogCode() const
     return code;
 }
 
-void TCustomMemo::UpdateFocusPolicy()
-{
-    if (FWidget)
-        FWidget->setFocusPolicy(TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
-}
-
 QString TCustomMemo::GetText() const
 {
     return FMemo ? FromWidgetText(FMemo->toPlainText()) : TControl::GetText();

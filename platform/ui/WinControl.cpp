@@ -269,8 +269,15 @@ void TWinControl::UpdateWidget()
 
 void TWinControl::UpdateFocusPolicy()
 {
-    if (FWidget && PaintsItself())
+    // A window the control paints itself takes the focus by code only (its
+    // MouseDown decides); a wrapped Qt widget by click, and by Tab when a
+    // tab stop (Tab itself is the form's, see CMDialogKey).
+    if (!FWidget)
+        return;
+    if (PaintsItself())
         FWidget->setFocusPolicy(Qt::NoFocus);
+    else
+        FWidget->setFocusPolicy(TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void TWinControl::CMFontChanged()
