@@ -228,11 +228,6 @@ void TSpeedButton::SetDown(bool Value)
     Invalidate();
 }
 
-void TSpeedButton::Click()
-{
-    TGraphicControl::Click();
-}
-
 void TSpeedButton::Paint()
 {
     TCanvas* c = Canvas();

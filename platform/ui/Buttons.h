@@ -59,7 +59,6 @@ public:
     void SetLayout(TButtonLayout Value);
     // The mouse is over the button (flat buttons show a frame then).
     bool MouseInControl() const { return FMouseInControl; }
-    void Click() override;
 
 protected:
     void Paint() override;

@@ -16,7 +16,10 @@
 
 TCanvas::TCanvas() : FFont(new TFont), FPen(new TPen), FBrush(new TBrush)
 {
-    FFont->OnChange = [this](TObject*) { FFontDirty = true; };
+    FFont->OnChange = [this](TObject*) {
+        FFontDirty = true;
+        FMetrics.reset();
+    };
     FPen->OnChange = [this](TObject*) { FPenDirty = true; };
     FBrush->OnChange = [this](TObject*) { FBrushDirty = true; };
     if (QGuiApplication::instance())
@@ -136,7 +139,7 @@ void TCanvas::RequireFont()
     if (!FFontDirty || !FPainter)
         return;
     FFontDirty = false;
-    FPainter->setFont(FFont->ToQFont());
+    FPainter->setFont(QtFont());
 }
 
 void TCanvas::Refresh()
@@ -295,7 +298,7 @@ void TCanvas::TextOut(int X, int Y, const QString& Text)
         FPainter->fillRect(QRect(X, Y, size.cx, size.cy), ToQColor(FBrush->Color()));
     FPainter->setPen(ToQColor(FFont->Color()));
     FPenDirty = true;
-    const QFontMetrics metrics(FFont->ToQFont());
+    const QFontMetrics& metrics = FontMetrics();
     FPainter->drawText(QPoint(X, Y + metrics.ascent()), Text);
 }
 
@@ -311,7 +314,7 @@ void TCanvas::TextRect(const TRect& Rect, int X, int Y, const QString& Text)
     }
     const TPoint pen = FPenPos;
     RequireFont();
-    const QFontMetrics metrics(FFont->ToQFont());
+    const QFontMetrics& metrics = FontMetrics();
     FPainter->setPen(ToQColor(FFont->Color()));
     FPainter->drawText(QPoint(X, Y + metrics.ascent()), Text);
     FPainter->restore();
@@ -319,9 +322,24 @@ void TCanvas::TextRect(const TRect& Rect, int X, int Y, const QString& Text)
     FPenDirty = FBrushDirty = FFontDirty = true;
 }
 
+const QFont& TCanvas::QtFont() const
+{
+    FontMetrics();
+    return FQtFont;
+}
+
+const QFontMetrics& TCanvas::FontMetrics() const
+{
+    if (!FMetrics) {
+        FQtFont = FFont->ToQFont();
+        FMetrics = std::make_unique<QFontMetrics>(FQtFont);
+    }
+    return *FMetrics;
+}
+
 TSize TCanvas::TextExtent(const QString& Text) const
 {
-    const QFontMetrics metrics(FFont->ToQFont());
+    const QFontMetrics& metrics = FontMetrics();
     return TSize(metrics.horizontalAdvance(Text), metrics.height());
 }
 
@@ -442,16 +460,21 @@ void TCanvas::DrawFocusRect(const TRect& Rect)
 
 namespace {
 
-// Removes the shortcut marks: "&x" becomes "x", "&&" becomes "&".
-QString StripPrefix(const QString& Text)
+// Removes the shortcut marks: "&x" becomes "x", "&&" becomes "&". Mnemonic
+// receives the position of the marked character (-1 when none).
+QString StripPrefix(const QString& Text, qsizetype& Mnemonic)
 {
     QString out;
     out.reserve(Text.size());
+    Mnemonic = -1;
     for (qsizetype i = 0; i < Text.size(); ++i) {
-        if (Text[i] == u'&' && i + 1 < Text.size())
+        if (Text[i] == u'&' && i + 1 < Text.size()) {
             ++i;
-        else if (Text[i] == u'&')
+            if (Text[i] != u'&' && Mnemonic < 0)
+                Mnemonic = out.size();
+        } else if (Text[i] == u'&') {
             continue;
+        }
         out += Text[i];
     }
     return out;
@@ -503,9 +526,12 @@ void BreakWords(const QFontMetrics& Metrics, const QString& Paragraph, int Width
 
 int DrawText(TCanvas* Canvas, const QString& Text, TRect& Rect, unsigned Format)
 {
-    const QFont font = Canvas->Font()->ToQFont();
-    const QFontMetrics metrics(font);
-    QString text = Format & DT_NOPREFIX ? Text : StripPrefix(Text);
+    const QFont& font = Canvas->QtFont();
+    const QFontMetrics& metrics = Canvas->FontMetrics();
+    qsizetype mnemonic = -1;
+    QString text = Format & DT_NOPREFIX ? Text : StripPrefix(Text, mnemonic);
+    if (Format & DT_HIDEPREFIX)
+        mnemonic = -1;
     if (Format & DT_EXPANDTABS)
         text.replace(u'\t', QStringLiteral("        "));
 
@@ -571,6 +597,15 @@ int DrawText(TCanvas* Canvas, const QString& Text, TRect& Rect, unsigned Format)
         if (opaque)
             painter->fillRect(QRect(x, y, width, lineHeight), background);
         painter->drawText(QPoint(x, y + metrics.ascent()), line);
+        // The shortcut character is underlined (single lines, where its
+        // place is known).
+        if (lines.size() == 1 && mnemonic >= 0 && mnemonic < line.size()
+            && !(line.endsWith(QStringLiteral("...")) && mnemonic >= line.size() - 3)) {
+            const int ux = x + metrics.horizontalAdvance(line.left(mnemonic));
+            const int uw = metrics.horizontalAdvance(line.at(mnemonic));
+            const int uy = y + metrics.ascent() + std::max(1, metrics.underlinePos());
+            painter->fillRect(QRect(ux, uy, uw, std::max(1, metrics.lineWidth())), painter->pen().color());
+        }
         y += lineHeight;
     }
     painter->restore();

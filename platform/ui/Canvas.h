@@ -17,6 +17,8 @@
 
 #include "platform/ui/Graphics.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QPalette>
 #include <QRegion>
 #include <initializer_list>
@@ -80,6 +82,9 @@ public:
     // Text at X, Y clipped to Rect, which a solid brush fills first.
     void TextRect(const TRect& Rect, int X, int Y, const QString& Text);
     TSize TextExtent(const QString& Text) const;
+    // The font as Qt draws it and its metrics, kept until the font changes.
+    const QFont& QtFont() const;
+    const QFontMetrics& FontMetrics() const;
     int TextWidth(const QString& Text) const;
     int TextHeight(const QString& Text) const;
 
@@ -131,6 +136,8 @@ private:
     bool FPenDirty = true;
     bool FBrushDirty = true;
     bool FFontDirty = true;
+    mutable QFont FQtFont;
+    mutable std::unique_ptr<QFontMetrics> FMetrics;  // null when the font changed
 };
 
 // ---- draw-text flags ----

@@ -28,12 +28,10 @@ void TCheckListBox::CreateWnd()
         if (state == FStates[size_t(index)])
             return;
         FStates[size_t(index)] = state;
-        try {
+        CallHandler([&] {
             if (OnClickCheck)
-                OnClickCheck(this);
-        } catch (const Exception& e) {
-            Application->HandleException(e);
-        }
+            OnClickCheck(this);
+        });
     });
 }
 

@@ -186,16 +186,14 @@ void TPageControl::CreateWnd()
                 target = page;
         if (target == FActivePage)
             return;
-        try {
+        CallHandler([&] {
             if (!CanChange()) {
-                UpdateTabs();
-                return;
+            UpdateTabs();
+            return;
             }
             ShowPage(target);
             Change();
-        } catch (const Exception& e) {
-            Application->HandleException(e);
-        }
+        });
     });
     FTabBar->show();
     Realign();

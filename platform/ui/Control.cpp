@@ -169,16 +169,15 @@ TPoint TControl::ScreenToClient(const TPoint& P) const
 
 TPoint TControl::ClientToParent(const TPoint& P, TWinControl* AParent) const
 {
+    // Up the parent chain to AParent (the direct parent when nullptr).
+    if (!AParent)
+        AParent = FParent;
     TPoint result = P;
-    const TControl* control = this;
-    while (control && control != AParent) {
-        result.X += control->FLeft;
-        result.Y += control->FTop;
-        control = control->FParent;
-        if (!control && AParent)
+    for (const TControl* c = this; c != AParent; c = c->FParent) {
+        if (!c)
             throw EInvalidOperation(QStringLiteral("Control '%1' has no parent window").arg(Name()));
-        if (!AParent && control == FParent)
-            break;
+        result.X += c->FLeft;
+        result.Y += c->FTop;
     }
     return result;
 }

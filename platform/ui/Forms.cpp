@@ -478,12 +478,10 @@ QString TApplication::ExeName() const
 void TApplication::Run()
 {
     HookIdle();
-    if (FMainForm)
-        FMainForm->Show();
-    while (!FTerminated && FMainForm) {
-        QApplication::exec();
-        break;
-    }
+    if (!FMainForm || FTerminated)
+        return;
+    FMainForm->Show();
+    QApplication::exec();
 }
 
 void TApplication::Terminate()
@@ -566,6 +564,17 @@ void TApplication::ActivateHint(const TPoint& CursorPos)
         target = control;
     if (target->ShowHint() && !target->Hint().isEmpty())
         QToolTip::showText(CursorPos.ToQPoint(), GetShortHint(target->Hint()), widget);
+}
+
+void CallHandler(const std::function<void()>& Handler)
+{
+    try {
+        Handler();
+    } catch (const Exception& e) {
+        Application->HandleException(e);
+    } catch (const std::exception& e) {
+        Application->HandleException(Exception(QString::fromLocal8Bit(e.what())));
+    }
 }
 
 // ---- TScreen ----

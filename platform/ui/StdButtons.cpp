@@ -140,18 +140,8 @@ void TButton::CreateWnd()
     FButton->setText(Caption());
     FButton->setDefault(FDefault);
     QObject::connect(FButton, &QPushButton::clicked, FButton, [this] {
-        try {
-            Click();
-        } catch (const Exception& e) {
-            Application->HandleException(e);
-        }
+        CallHandler([&] { Click(); });
     });
-}
-
-void TButton::UpdateFocusPolicy()
-{
-    if (FWidget)
-        FWidget->setFocusPolicy(TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void TButton::CMTextChanged()
@@ -218,18 +208,8 @@ void TCustomCheckBox::CreateWnd()
         if (FSetting)
             return;
         FState = state == Qt::Checked ? cbChecked : state == Qt::PartiallyChecked ? cbGrayed : cbUnchecked;
-        try {
-            Click();
-        } catch (const Exception& e) {
-            Application->HandleException(e);
-        }
+        CallHandler([&] { Click(); });
     });
-}
-
-void TCustomCheckBox::UpdateFocusPolicy()
-{
-    if (FWidget)
-        FWidget->setFocusPolicy(TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void TCustomCheckBox::CMTextChanged()
@@ -295,19 +275,9 @@ void TRadioButton::CreateWnd()
             return;
         FChecked = on;
         if (on) {
-            try {
-                Click();
-            } catch (const Exception& e) {
-                Application->HandleException(e);
-            }
+            CallHandler([&] { Click(); });
         }
     });
-}
-
-void TRadioButton::UpdateFocusPolicy()
-{
-    if (FWidget)
-        FWidget->setFocusPolicy(Qt::StrongFocus);
 }
 
 void TRadioButton::CMTextChanged()

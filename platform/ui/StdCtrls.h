@@ -68,7 +68,6 @@ protected:
     void CreateWnd() override;
     bool PaintsItself() const override { return false; }
     unsigned DialogCode() const override { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
-    void UpdateFocusPolicy() override;
     QString GetText() const override;
     void CMTextChanged() override;
     void KeyPress(QChar& Key) override;
@@ -173,7 +172,6 @@ protected:
     void CreateWnd() override;
     bool PaintsItself() const override { return false; }
     unsigned DialogCode() const override { return 0; }
-    void UpdateFocusPolicy() override;
     void CMTextChanged() override;
     QPushButton* FButton = nullptr;
 
@@ -204,7 +202,6 @@ protected:
     void CreateWnd() override;
     bool PaintsItself() const override { return false; }
     unsigned DialogCode() const override { return 0; }
-    void UpdateFocusPolicy() override;
     void CMTextChanged() override;
     QCheckBox* FCheck = nullptr;
 
@@ -237,7 +234,6 @@ protected:
     void CreateWnd() override;
     bool PaintsItself() const override { return false; }
     unsigned DialogCode() const override { return 0; }
-    void UpdateFocusPolicy() override;
     void CMTextChanged() override;
     QRadioButton* FRadio = nullptr;
 
@@ -302,14 +298,12 @@ protected:
     void CreateWnd() override;
     bool PaintsItself() const override { return false; }
     unsigned DialogCode() const override;
-    void UpdateFocusPolicy() override;
     QString GetText() const override;
     void CMTextChanged() override;
     virtual void Change();
     QPlainTextEdit* FMemo = nullptr;
 
 private:
-    void PushText(const QString& Text);
     TStringList* FLines = nullptr;
     TScrollStyle FScrollBars = ssNone;
     bool FWordWrap = true;
@@ -347,7 +341,6 @@ public:
 
 protected:
     bool PaintsItself() const override { return false; }
-    void UpdateFocusPolicy() override;
     void CreateWnd() override;
     // Copies the items into the widget now when they changed.
     void SyncItems() const;
@@ -376,7 +369,6 @@ public:
     void SetDropDownCount(int Value);
     bool DroppedDown() const;
     void SetDroppedDown(bool Value);
-    void SetItemIndex(int Value) override;
     QComboBox* ComboBox();
     TNotifyEvent OnChange;
     TNotifyEvent OnSelect;

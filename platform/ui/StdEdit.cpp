@@ -38,12 +38,6 @@ QLineEdit* TCustomEdit::LineEdit()
     return FEdit;
 }
 
-void TCustomEdit::UpdateFocusPolicy()
-{
-    if (FWidget)
-        FWidget->setFocusPolicy(TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
-}
-
 QString TCustomEdit::GetText() const
 {
     return FEdit ? FEdit->text() : TControl::GetText();

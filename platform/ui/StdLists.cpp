@@ -41,12 +41,6 @@ void TListControl::CreateWnd()
     SyncItems();
 }
 
-void TListControl::UpdateFocusPolicy()
-{
-    if (FWidget)
-        FWidget->setFocusPolicy(TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
-}
-
 void TListControl::SyncItems() const
 {
     if (!FDirty || !FWidget)
@@ -112,21 +106,15 @@ void TCustomComboBox::CreateWnd()
         FPendingIndex = index;
         if (FFilling)
             return;
-        try {
+        CallHandler([&] {
             Select();
             Change();
-        } catch (const Exception& e) {
-            Application->HandleException(e);
-        }
+        });
     });
     QObject::connect(FCombo, &QComboBox::editTextChanged, FCombo, [this] {
         if (FFilling)
             return;
-        try {
-            Change();
-        } catch (const Exception& e) {
-            Application->HandleException(e);
-        }
+        CallHandler([&] { Change(); });
     });
 }
 
@@ -150,11 +138,6 @@ int TCustomComboBox::WidgetIndex() const
 void TCustomComboBox::SetWidgetIndex(int Value)
 {
     FCombo->setCurrentIndex(Value);
-}
-
-void TCustomComboBox::SetItemIndex(int Value)
-{
-    TListControl::SetItemIndex(Value);
 }
 
 QString TCustomComboBox::GetText() const

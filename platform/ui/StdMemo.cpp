@@ -35,7 +35,7 @@ TStrings* TCustomMemo::Lines()
         FLines->SetText(GetText());
         FLines->OnChange = [this](TObject*) {
             if (!FSyncing)
-                PushText(FLines->Text().chopped(FLines->Count() > 0 ? 2 : 0));
+                SetText(FLines->Text().chopped(FLines->Count() > 0 ? 2 : 0));
         };
     }
     return FLines;
@@ -79,20 +79,9 @@ unsigned TCustomMemo::DialogCode() const
     return code;
 }
 
-void TCustomMemo::UpdateFocusPolicy()
-{
-    if (FWidget)
-        FWidget->setFocusPolicy(TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
-}
-
 QString TCustomMemo::GetText() const
 {
     return FMemo ? FromWidgetText(FMemo->toPlainText()) : TControl::GetText();
-}
-
-void TCustomMemo::PushText(const QString& Text)
-{
-    SetText(Text);
 }
 
 

@@ -6,11 +6,7 @@
 TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner), FTimer(std::make_unique<QTimer>())
 {
     QObject::connect(FTimer.get(), &QTimer::timeout, [this] {
-        try {
-            Timer();
-        } catch (const Exception& e) {
-            Application->HandleException(e);
-        }
+        CallHandler([&] { Timer(); });
     });
     UpdateTimer();
 }

@@ -263,15 +263,21 @@ void TWinControl::UpdateWidget()
         FWidget->unsetCursor();
     else
         FWidget->setCursor(CursorToQCursor(Cursor()));
-    FWidget->setToolTip(ShowHint() ? GetShortHint(Hint()) : QString());
     FWidget->setLayoutDirection(UseRightToLeftAlignment() ? Qt::RightToLeft : Qt::LeftToRight);
     UpdateFocusPolicy();
 }
 
 void TWinControl::UpdateFocusPolicy()
 {
-    if (FWidget && PaintsItself())
+    // A window the control paints itself takes the focus by code only (its
+    // MouseDown decides); a wrapped Qt widget by click, and by Tab when a
+    // tab stop (Tab itself is the form's, see CMDialogKey).
+    if (!FWidget)
+        return;
+    if (PaintsItself())
         FWidget->setFocusPolicy(Qt::NoFocus);
+    else
+        FWidget->setFocusPolicy(TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void TWinControl::CMFontChanged()
@@ -307,12 +313,6 @@ void TWinControl::CMBiDiModeChanged()
 {
     UpdateWidget();
     TControl::CMBiDiModeChanged();
-}
-
-void TWinControl::CMHintChanged()
-{
-    if (FWidget)
-        FWidget->setToolTip(ShowHint() ? GetShortHint(Hint()) : QString());
 }
 
 void TWinControl::CMCursorChanged()
@@ -361,11 +361,6 @@ void TWinControl::BoundsChanged(const TRect& OldBounds)
     }
     if (OldBounds.Width() != Width() || OldBounds.Height() != Height())
         Realign();
-}
-
-void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
-{
-    TControl::SetBounds(ALeft, ATop, AWidth, AHeight);
 }
 
 void TWinControl::WidgetResized(int AWidth, int AHeight)

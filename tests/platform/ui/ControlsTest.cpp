@@ -1,6 +1,9 @@
 // The control tree: layout, keys, mouse and focus through real Qt events.
 #include "UiTestSupport.h"
 
+#include <QHelpEvent>
+#include <QToolTip>
+
 namespace {
 
 // Records what reaches the handlers.
@@ -282,4 +285,34 @@ TEST_F(UiTest, TheControlClassesAreRegisteredForTheProviders)
     for (int i = 0; i < forms->FormCount(); ++i)
         found = found || forms->Forms(i) == &form;
     EXPECT_TRUE(found);
+}
+
+TEST_F(UiTest, ToolTipsAskTheControlUnderTheMouse)
+{
+    struct THinted : TCustomControl
+    {
+        using TCustomControl::TCustomControl;
+        bool CMHintShow(THintInfo& Info) override
+        {
+            // A hint per spot, as a grid gives one per cell.
+            Info.HintStr = QStringLiteral("Cell %1").arg(Info.CursorPos.X / 10);
+            return Info.CursorPos.X < 50;
+        }
+    };
+    TForm form;
+    auto* control = new THinted(&form);
+    control->SetParent(&form);
+    control->SetBounds(0, 0, 100, 50);
+    control->SetShowHint(true);
+    control->SetHint(QStringLiteral("Short|Long"));
+    EXPECT_EQ(GetShortHint(control->Hint()), QStringLiteral("Short"));
+    EXPECT_EQ(GetLongHint(control->Hint()), QStringLiteral("Long"));
+    ShowActive(&form);
+    QWidget* widget = control->Widget();
+    QHelpEvent near(QEvent::ToolTip, QPoint(25, 5), widget->mapToGlobal(QPoint(25, 5)));
+    QApplication::sendEvent(widget, &near);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Cell 2"));
+    QHelpEvent far(QEvent::ToolTip, QPoint(75, 5), widget->mapToGlobal(QPoint(75, 5)));
+    QApplication::sendEvent(widget, &far);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
 }
