@@ -291,6 +291,15 @@ TEST(PmDataPacket, StorageReadsAByteOrderMark)
     TPmDataPacket Packet(nullptr);
     Packet.LoadFromStorage(Bytes + Text);
     EXPECT_EQ(Packet.ToStringList(), (QStringList{"A,B", "1,ü"}));
+
+    // A text that itself begins with that character keeps it, both ways.
+    Packet.Clear();
+    Packet.Add(QString(QChar(0xFEFF)) + "A,B");
+    for (bool Compress : {false, true}) {
+        TPmDataPacket Back(nullptr);
+        Back.LoadFromStorage(Packet.SaveToStorage(Compress));
+        EXPECT_EQ(Back.ToStringList(), Packet.ToStringList());
+    }
 }
 
 TEST(PmDataPacket, CorruptStorageIsAClearErrorAndChangesNothing)
