@@ -25,7 +25,7 @@ TFormatSettings PickSettings(uint8_t Options)
         S.ThousandSeparator = u'.';
         S.DateSeparator = u'.';
         S.ShortDateFormat = QStringLiteral("dd.MM.yy");
-        S.LongTimeFormat = QStringLiteral("HH:mm:ss.zzz");
+        S.LongTimeFormat = QStringLiteral("HH:mm:ss,zzz");  // milliseconds after the decimal separator
         S.TimeSeparator = u'-';
         return S;
     }

@@ -26,16 +26,6 @@ void SetFormat(TPmCustomData* Data, uint8_t Options)
     Format->SetDecimalSeparator((Options & 16) ? QChar(u',') : QChar());
 }
 
-// The lines of a saved packet file that a load reads (it skips empty ones).
-QStringList RecordLines(const QString& Path)
-{
-    TPmDataPacket Packet(nullptr);
-    Packet.LoadFromFile(Path);
-    QStringList Lines = Packet.ToStringList();
-    Lines.removeAll(QString());
-    return Lines;
-}
-
 } // namespace
 
 void FuzzPacketText(const QByteArray& Input)
@@ -70,19 +60,26 @@ void FuzzPacketText(const QByteArray& Input)
     if (Append)
         PM_FUZZ_CHECK(Table.RowTexts().mid(0, Before.size()) == Before);
 
-    // What was loaded saves and loads back to the same text.
-    const QString First = FuzzFilePath(QStringLiteral("saved1.txt"));
-    const QString Second = FuzzFilePath(QStringLiteral("saved2.txt"));
-    TFuzzTable Copy;
-    SetFormat(Copy.Data(), Options);
-    Copy.Data()->Open();
+    // What was loaded saves and loads back to the same text (through the
+    // packets, in memory: the file writer is not what is fuzzed here).
+    TFuzzTable Copy, Again;
+    QStringList First, Second;
     try {
-        Data->SaveToFile(First);
-        Copy.Data()->LoadFromFile(First);
-        Copy.Data()->SaveToFile(Second);
+        for (TFuzzTable* Table : {&Copy, &Again}) {
+            SetFormat(Table->Data(), Options);
+            Table->Data()->Open();
+        }
+        Copy.Data()->SaveToDataPacket(Data);
+        First = Copy.Data()->DataPacket()->ToStringList();
+        Copy.Data()->LoadFromFile();  // no file: the packet it holds
+        Again.Data()->SaveToDataPacket(Copy.Data());
+        Second = Again.Data()->DataPacket()->ToStringList();
     } catch (const Exception& E) {
         FuzzCheckFailed(qPrintable(QStringLiteral("what was loaded reads back: ") + E.Message()), __FILE__, __LINE__);
     }
-    PM_FUZZ_CHECK(RecordLines(First) == RecordLines(Second));
+    // A record whose values are all empty is an empty line, which loading skips.
+    First.removeAll(QString());
+    Second.removeAll(QString());
+    PM_FUZZ_CHECK(First == Second);
     PM_FUZZ_CHECK(FormatSettingsSnapshot() == Settings);
 }

@@ -42,7 +42,11 @@ void FuzzStringList(const QByteArray& Input)
     Copy.Assign(&List);
     Copy.SetDelimitedText(List.DelimitedText());
     // Without a quote character, or with the delimiter as quote, text holding
-    // the delimiter cannot come back; with one, every list must.
-    if (!List.QuoteChar().isNull() && List.QuoteChar() != List.Delimiter())
+    // the delimiter cannot come back; with one, every list must, except that
+    // an empty item between white-space delimiters reads as nothing unless
+    // the delimiter is strict.
+    const bool EmptyItemLost = !List.StrictDelimiter() && List.Delimiter() <= u' ' && Lines.contains(QString())
+                               && Lines.size() > 1;
+    if (!List.QuoteChar().isNull() && List.QuoteChar() != List.Delimiter() && !EmptyItemLost)
         PM_FUZZ_CHECK(Copy.ToStringList() == Lines);
 }

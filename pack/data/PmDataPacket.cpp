@@ -277,7 +277,10 @@ void TPmDataPacket::LoadFromStream(TStream* Stream)
 
 void TPmDataPacket::WriteStorage(TStream* Stream, bool Compress) const
 {
-    QByteArray Bytes = EncodeText(GetTextStr(), teUTF8, false);
+    // No byte-order mark, unless the text itself begins with that character:
+    // reading takes the first one as a mark, so the text's own must follow one.
+    const QString Text = GetTextStr();
+    QByteArray Bytes = EncodeText(Text, teUTF8, Text.startsWith(QChar(0xFEFF)));
     if (Compress)
         Bytes = ZCompress(Bytes);
     if (Bytes.size() > std::numeric_limits<qint32>::max())

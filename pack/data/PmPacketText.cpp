@@ -168,8 +168,17 @@ QStringList SplitPacketRecords(QStringView Text, QChar Delimiter, QChar QuoteCha
         }
         ++I;
     }
-    if (RecordStart < Size)
-        Records += Text.mid(RecordStart).toString();
+    if (RecordStart < Size) {
+        // A quoted value left open runs to the end of the text; the text's
+        // final line break still ends the text, not the value, or every save
+        // and load would add one more to it.
+        qsizetype End = Size;
+        if (InQuotes && Data[End - 1] == u'\n')
+            --End;
+        if (InQuotes && Data[End - 1] == u'\r')
+            --End;
+        Records += Text.mid(RecordStart, End - RecordStart).toString();
+    }
     return Records;
 }
 

@@ -148,6 +148,18 @@ TEST(PmPacketText, RecordsSplitOnlyOutsideQuotes)
     // Doubled quotes do not close.
     EXPECT_EQ(SplitPacketRecords(u"\"a\"\"\r\nb\"\r\nc", u',', u'"'),
               (QStringList{"\"a\"\"\r\nb\"", "c"}));
+    // A quote left open runs to the end of the text, but the text's final
+    // line break is no part of it: saving and loading such a record again
+    // and again keeps it as it was.
+    EXPECT_EQ(SplitPacketRecords(u"a\r\n1,\"open\rx\r\n", u',', u'"'), (QStringList{"a", "1,\"open\rx"}));
+    EXPECT_EQ(SplitPacketRecords(u"1,\"open\n\n", u',', u'"'), QStringList{"1,\"open\n"});
+    TPmDataPacket Packet(nullptr);
+    Packet.SetText("Id,Name\r\n1,\"open\r\n");
+    const QStringList Records = Packet.ToStringList();
+    EXPECT_EQ(Records, (QStringList{"Id,Name", "1,\"open"}));
+    for (int Round = 0; Round < 2; ++Round)
+        Packet.LoadFromStorage(Packet.SaveToStorage(Round == 1));
+    EXPECT_EQ(Packet.ToStringList(), Records);
 }
 
 TEST(PmPacketText, HeaderColumnsMatchFieldsByName)
@@ -280,6 +292,15 @@ TEST(PmDataPacket, StorageReadsAByteOrderMark)
     TPmDataPacket Packet(nullptr);
     Packet.LoadFromStorage(Bytes + Text);
     EXPECT_EQ(Packet.ToStringList(), (QStringList{"A,B", "1,ü"}));
+
+    // A text that itself begins with that character keeps it, both ways.
+    Packet.Clear();
+    Packet.Add(QString(QChar(0xFEFF)) + "A,B");
+    for (bool Compress : {false, true}) {
+        TPmDataPacket Back(nullptr);
+        Back.LoadFromStorage(Packet.SaveToStorage(Compress));
+        EXPECT_EQ(Back.ToStringList(), Packet.ToStringList());
+    }
 }
 
 TEST(PmDataPacket, CorruptStorageIsAClearErrorAndChangesNothing)
