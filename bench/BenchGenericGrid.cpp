@@ -38,8 +38,9 @@ protected:
     void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState) override
     {
         ++Cells;
+        // Row numbers padded to nine digits: both sizes draw as many glyphs.
         Canvas()->TextRect(ARect, ARect.Left + 2, ARect.Top + 2,
-                           QStringLiteral("%1, %2").arg(ACol).arg(ARow));
+                           QStringLiteral("%1, %2").arg(ACol).arg(ARow, 9, 10, QLatin1Char('0')));
     }
 };
 
