@@ -1,0 +1,82 @@
+#pragma once
+// Unit ImgList: lists of same-sized images drawn by index.
+//
+// Adding a strip wider than the list's Width adds one image per Width
+// pixels, as on the platform. Disabled images are drawn greyed the way the
+// application's style greys icons.
+
+#include "platform/rtl/Component.h"
+#include "platform/ui/Graphics.h"
+
+#include <QImage>
+#include <QList>
+
+class TCanvas;
+
+class TCustomImageList : public TComponent
+{
+    Q_GADGET PM_OBJECT
+    Q_PROPERTY(int Width READ Width WRITE SetWidth)
+    Q_PROPERTY(int Height READ Height WRITE SetHeight)
+    Q_PROPERTY(TColor BkColor READ BkColor WRITE SetBkColor)
+public:
+    Q_INVOKABLE explicit TCustomImageList(TComponent* AOwner = nullptr);
+    // A list of images AWidth by AHeight.
+    TCustomImageList(int AWidth, int AHeight, TComponent* AOwner = nullptr);
+
+    int Width() const { return FWidth; }
+    // Changing the size clears the list.
+    void SetWidth(int Value);
+    int Height() const { return FHeight; }
+    void SetHeight(int Value);
+    int Count() const { return int(FImages.size()); }
+    TColor BkColor() const { return FBkColor; }
+    void SetBkColor(TColor Value);
+    bool Masked() const { return FMasked; }
+    void SetMasked(bool Value) { FMasked = Value; }
+
+    // Adds the image (or each Width-wide part of a strip); returns the index
+    // of the first image added, -1 when nothing was added.
+    int Add(TBitmap* Image, TBitmap* Mask = nullptr);
+    // As Add, with pixels of MaskColor transparent (clDefault: the bottom-left pixel's colour).
+    int AddMasked(TBitmap* Image, TColor MaskColor);
+    int AddImage(const QImage& Image);
+    void Replace(int Index, const QImage& Image);
+    void Delete(int Index);
+    void Clear();
+    // The image at Index (a null image when out of range).
+    QImage Image(int Index) const;
+    // Copies the image into Bitmap, sized to the list.
+    bool GetBitmap(int Index, TBitmap* Bitmap) const;
+
+    // Draws image Index with its top-left at X, Y; greyed when not Enabled.
+    // An index out of range draws nothing.
+    void Draw(TCanvas* Canvas, int X, int Y, int Index, bool Enabled = true) const;
+    // Draws the image scaled into Rect.
+    void StretchDraw(TCanvas* Canvas, const TRect& Rect, int Index, bool Enabled = true) const;
+
+    void Assign(TPersistent* Source) override;
+    TNotifyEvent OnChange;
+
+protected:
+    virtual void Change();
+
+private:
+    int AddStrip(QImage Strip);
+    int FWidth = 16;
+    int FHeight = 16;
+    TColor FBkColor = clNone;
+    bool FMasked = true;
+    QList<QImage> FImages;
+};
+
+// An image greyed the way the application's style shows disabled icons.
+QImage DisabledImage(const QImage& Image);
+
+class TImageList : public TCustomImageList
+{
+    Q_GADGET PM_OBJECT
+public:
+    Q_INVOKABLE explicit TImageList(TComponent* AOwner = nullptr) : TCustomImageList(AOwner) {}
+    TImageList(int AWidth, int AHeight, TComponent* AOwner = nullptr) : TCustomImageList(AWidth, AHeight, AOwner) {}
+};
