@@ -527,6 +527,8 @@ protected:
     // Focus policy of the widget: custom windows take the focus by code only.
     virtual void UpdateFocusPolicy();
     QWidget* FWidget = nullptr;
+    // Forwards the widget's events; Watch adds inner widgets.
+    class TControlBridge* FBridge = nullptr;
 
 private:
     friend class TControl;
@@ -542,7 +544,6 @@ private:
     int FAlignLevel = 0;
     bool FAligning = false;
     bool FAlignPending = false;
-    class TControlBridge* FBridge = nullptr;
     TControl* FMouseControl = nullptr;    // graphic child under the mouse
     TControl* FCaptureControl = nullptr;  // graphic child that took a press
 };

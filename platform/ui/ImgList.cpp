@@ -150,8 +150,7 @@ bool TCustomImageList::GetBitmap(int Index, TBitmap* Bitmap) const
     return true;
 }
 
-namespace {
-QImage Greyed(const QImage& Image)
+QImage DisabledImage(const QImage& Image)
 {
     QStyleOption option;
     option.palette = QApplication::palette();
@@ -159,7 +158,6 @@ QImage Greyed(const QImage& Image)
         QIcon::Disabled, QPixmap::fromImage(Image), &option);
     return pixmap.toImage();
 }
-}  // namespace
 
 void TCustomImageList::Draw(TCanvas* Canvas, int X, int Y, int Index, bool Enabled) const
 {
@@ -171,7 +169,7 @@ void TCustomImageList::StretchDraw(TCanvas* Canvas, const TRect& Rect, int Index
     if (!Canvas || Index < 0 || Index >= Count())
         return;
     const QImage& image = FImages[Index];
-    Canvas->DrawImage(Rect, Enabled ? image : Greyed(image));
+    Canvas->DrawImage(Rect, Enabled ? image : DisabledImage(image));
 }
 
 void TCustomImageList::Assign(TPersistent* Source)

@@ -70,6 +70,9 @@ private:
     QList<QImage> FImages;
 };
 
+// An image greyed the way the application's style shows disabled icons.
+QImage DisabledImage(const QImage& Image);
+
 class TImageList : public TCustomImageList
 {
     Q_GADGET PM_OBJECT
