@@ -1292,8 +1292,12 @@ void TPmColumn::Assign(TPersistent* Source)
         const TPmColumnValues values = source->FAssignedValues;
         if (values.testFlag(cvColor))
             SetColor(source->Color());
-        if (values.testFlag(cvWidth))
+        if (values.testFlag(cvWidth)) {
             SetWidth(source->WidthBase());
+            // A copied width stays a set width even where it equals the default.
+            if (!FAssignedValues.testFlag(cvWidth))
+                RecordWidth(source->WidthBase());
+        }
         if (values.testFlag(cvFont))
             SetFont(source->Font());
         if (values.testFlag(cvAlignment))
