@@ -15,39 +15,6 @@
 #include <QTabBar>
 #include <QTimer>
 
-namespace {
-
-// Answers message boxes and file dialogs from a script.
-class TScriptedDialogs : public IDialogService
-{
-public:
-    TScriptedDialogs() { FPrevious = SetDialogService(this); }
-    ~TScriptedDialogs() override { SetDialogService(FPrevious); }
-    TModalResult Answer = mrOk;
-    QString ChosenFile;
-    std::vector<TMessageRequest> Messages;
-    std::vector<TFileDialogRequest> Files;
-
-    TModalResult ShowMessageBox(const TMessageRequest& Request) override
-    {
-        Messages.push_back(Request);
-        return Answer;
-    }
-    bool ShowFileDialog(TFileDialogRequest& Request) override
-    {
-        Files.push_back(Request);
-        if (ChosenFile.isEmpty())
-            return false;
-        Request.FileName = ChosenFile;
-        Request.Files = {ChosenFile};
-        return true;
-    }
-
-private:
-    IDialogService* FPrevious;
-};
-
-}  // namespace
 
 TEST_F(UiTest, ShowModalReturnsTheModalResultSetByAButton)
 {

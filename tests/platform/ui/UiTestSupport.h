@@ -2,6 +2,7 @@
 // Shared by the control framework's tests: a pinned font so pixels are
 // stable, and helpers that look at what a control shows.
 
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "tests/TestSupport.h"
 
@@ -55,3 +56,34 @@ inline int CountOther(const QImage& Image, const QRect& Rect, QRgb Color)
     const QRect r = Rect.intersected(Image.rect());
     return r.width() * r.height() - CountColor(Image, r, Color);
 }
+
+// Answers message boxes and file dialogs from a script.
+class TScriptedDialogs : public IDialogService
+{
+public:
+    TScriptedDialogs() { FPrevious = SetDialogService(this); }
+    ~TScriptedDialogs() override { SetDialogService(FPrevious); }
+    TModalResult Answer = mrOk;
+    QString ChosenFile;
+    std::vector<TMessageRequest> Messages;
+    std::vector<TFileDialogRequest> Files;
+
+    TModalResult ShowMessageBox(const TMessageRequest& Request) override
+    {
+        Messages.push_back(Request);
+        return Answer;
+    }
+    bool ShowFileDialog(TFileDialogRequest& Request) override
+    {
+        Files.push_back(Request);
+        if (ChosenFile.isEmpty())
+            return false;
+        Request.FileName = ChosenFile;
+        Request.Files = {ChosenFile};
+        return true;
+    }
+
+private:
+    IDialogService* FPrevious;
+};
+
