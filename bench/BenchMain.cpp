@@ -99,7 +99,7 @@ int main(int argc, char** argv)
         {QStringLiteral("sort"), Bench::RunSortTask},     {QStringLiteral("filter"), Bench::RunFilterTask},
         {QStringLiteral("locate"), Bench::RunLocateTask}, {QStringLiteral("walk"), Bench::RunWalkTask},
         {QStringLiteral("load"), Bench::RunPacketLoadTask}, {QStringLiteral("save"), Bench::RunPacketSaveTask},
-        {QStringLiteral("memory"), Bench::RunMemoryTask},
+        {QStringLiteral("memory"), Bench::RunMemoryTask}, {QStringLiteral("totals"), Bench::RunTotalsTask},
     };
     std::vector<Bench::TaskReport> reports;
     bool disagreement = false;
