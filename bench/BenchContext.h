@@ -82,6 +82,7 @@ TaskReport RunWalkTask(Context& context);
 TaskReport RunPacketLoadTask(Context& context);
 TaskReport RunPacketSaveTask(Context& context);
 TaskReport RunMemoryTask(Context& context);
+TaskReport RunTotalsTask(Context& context);
 
 // The child side of the memory comparison: builds one contestant's data and prints
 // "rows <count>" and "vmhwm <KiB>".

@@ -107,6 +107,7 @@ int main(int argc, char** argv)
         {QStringLiteral("memory"), Bench::RunMemoryTask},
         {QStringLiteral("grid-paint"), Bench::RunGridPaintTask}, {QStringLiteral("grid-page"), Bench::RunGridPageTask},
         {QStringLiteral("grid-jump"), Bench::RunGridJumpTask},
+        {QStringLiteral("totals"), Bench::RunTotalsTask},
     };
     std::vector<Bench::TaskReport> reports;
     bool disagreement = false;

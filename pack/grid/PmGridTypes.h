@@ -6,11 +6,16 @@
 
 #include "platform/db/DataSetTypes.h"
 #include "platform/ui/UiTypes.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QFlags>
 #include <QObject>
 
 namespace PmGrids {
+
+// Raised by the grid and its lists for operations they cannot do ("Circular
+// datalinks are not allowed" for a lookup dataset that is the grid's own).
+PM_DECLARE_EXCEPTION(EInvalidGridOperation, Exception)
 
 Q_NAMESPACE
 

@@ -37,9 +37,6 @@ namespace PmGrids {
 
 class TPmCustomDBGrid;
 
-// Raised by the grid for operations it cannot do ("Circular datalinks are
-// not allowed" for a lookup dataset that is the grid's own).
-PM_DECLARE_EXCEPTION(EInvalidGridOperation, Exception)
 
 // ---- events ----
 
