@@ -13,11 +13,11 @@
 
 namespace PmGrids {
 
+Q_NAMESPACE
+
 // Raised by the grid and its lists for operations they cannot do ("Circular
 // datalinks are not allowed" for a lookup dataset that is the grid's own).
 PM_DECLARE_EXCEPTION(EInvalidGridOperation, Exception)
-
-Q_NAMESPACE
 
 // ---- the column model ----
 
