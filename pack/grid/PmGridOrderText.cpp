@@ -306,7 +306,8 @@ QString RewriteSqlOrder(const QString& Sql, const QString& Order)
         Tail.chop(1);
     if (!Tail.isEmpty() && Tail.front() != QLatin1Char(';'))
         Tail.prepend(QLatin1Char(' '));
-    return Sql.left(HeadEnd) + QLatin1String("\nORDER BY ") + Items + Tail;
+    const QLatin1String LineBreak(Sql.contains(QLatin1String("\r\n")) ? "\r\n" : "\n");
+    return Sql.left(HeadEnd) + LineBreak + QLatin1String("ORDER BY ") + Items + Tail;
 }
 
 } // namespace PmGrids

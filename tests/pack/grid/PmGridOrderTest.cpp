@@ -2,6 +2,7 @@
 #include "tests/pack/grid/PmGridOrderFixtures.h"
 
 #include "pack/data/PmDataEvents.h"
+#include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/db/FieldDefs.h"
 #include "tests/TestSupport.h"
@@ -57,6 +58,7 @@ TEST(PmGridOrderSql, RewritesOnlyTheTopLevelClauseAndKeepsWhatFollows)
         // a clause is appended on a line of its own; a final ";" moves after it
         {"SELECT * FROM t", "A,B DESC", "SELECT * FROM t\nORDER BY A,B DESC"},
         {"SELECT * FROM t;  \n\n", "A", "SELECT * FROM t\nORDER BY A;"},
+        {"SELECT *\r\nFROM t;\r\n", "A", "SELECT *\r\nFROM t\r\nORDER BY A;"},
         // an existing clause keeps what stands before it and its ";"
         {"SELECT * FROM t ORDER BY X;", "A", "SELECT * FROM t ORDER BY A;"},
         {"SELECT *\nFROM t\nORDER BY X, Y DESC\n", "A DESC", "SELECT *\nFROM t\nORDER BY A DESC\n"},
@@ -161,6 +163,28 @@ TEST(PmGridOrderDataSet, PackDatasetsAreOrderedByIndexFieldNames)
     TSqlTestData Derived;  // a descendant of the pack's dataset matches "*TPmCustomData"
     EXPECT_EQ(ChangeOrderList().Find(&Derived, true)->DSClassName, QStringLiteral("*TPmCustomData"));
     EXPECT_EQ(ChangeOrderList().Find(nullptr, true), nullptr);
+}
+
+TEST(PmGridOrderDataSet, ALinkedDetailKeepsItsMasterFieldsLeading)
+{
+    TRows MasterRows, DetailRows;
+    TPmData Master, Detail;
+    MasterRows.Wire(&Master);
+    DetailRows.Wire(&Detail);
+    TDataSource Source;
+    Source.SetDataSet(&Master);
+    Detail.SetMasterSource(&Source);
+    Detail.SetMasterFields(QStringLiteral("Id"));
+
+    EXPECT_TRUE(ChangeDataSetOrder(&Detail, QStringLiteral("Name"), QStringLiteral("Id")));
+    EXPECT_EQ(Detail.IndexFieldNames(), QStringLiteral("Id;Name"));
+    EXPECT_EQ(CurrentDataSetOrder(&Detail, QStringLiteral("Id")), QStringLiteral("Name"));
+    EXPECT_TRUE(ChangeDataSetOrder(&Detail, QString(), QStringLiteral("Id")));
+    EXPECT_EQ(Detail.IndexFieldNames(), QStringLiteral("Id"));
+
+    // Without a master link the detail fields play no part.
+    Detail.SetMasterSource(nullptr);
+    EXPECT_EQ(CurrentDataSetOrder(&Detail, QStringLiteral("Id")), QStringLiteral("Id"));
 }
 
 TEST(PmGridOrderDataSet, LaterEntriesWinWhateverWasFoundBefore)
