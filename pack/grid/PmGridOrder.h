@@ -59,7 +59,8 @@ QString ReadSqlOrder(const QString& Sql);
 // FOR, ";") is kept. Names that are not plain identifiers are quoted.
 QString RewriteSqlOrder(const QString& Sql, const QString& Order);
 // A name as it may stand in SQL: plain identifiers as they are, anything
-// else in double quotes with embedded quotes doubled.
+// else (and the clause's own keywords) in double quotes with embedded quotes
+// doubled.
 QString QuoteSqlName(const QString& Name);
 
 // ---- the registry of dataset classes ----

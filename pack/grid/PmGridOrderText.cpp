@@ -238,7 +238,11 @@ QString UnquoteSqlName(const QString& Name)
 QString QuoteSqlName(const QString& Name)
 {
     static const QRegularExpression Plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (Plain.match(Name).hasMatch())
+    // Words that shape the clause itself are quoted too, so that the text
+    // reads back as the same order.
+    static const QRegularExpression Keyword(QStringLiteral("^(ORDER|BY|ASC|DESC|LIMIT|OFFSET|FETCH|FOR|FROM|SELECT)$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    if (Plain.match(Name).hasMatch() && !Keyword.match(Name).hasMatch())
         return Name;
     return QLatin1Char('"') + QString(Name).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
 }

@@ -85,6 +85,7 @@ TEST(PmGridOrderSql, RewritesOnlyTheTopLevelClauseAndKeepsWhatFollows)
         {"SELECT * FROM t", "Job Description DESC,Say \"Hi\"",
          "SELECT * FROM t\nORDER BY \"Job Description\" DESC,\"Say \"\"Hi\"\"\""},
         {"SELECT * FROM t", "x; DROP TABLE t", "SELECT * FROM t\nORDER BY x,\"DROP TABLE t\""},
+        {"SELECT * FROM t", "Order,Desc DESC", "SELECT * FROM t\nORDER BY \"Order\",\"Desc\" DESC"},
     };
     for (const Case& C : Cases)
         EXPECT_EQ(RewriteSqlOrder(QString::fromUtf8(C.Sql), QString::fromUtf8(C.Order)), QString::fromUtf8(C.Expected))
@@ -105,7 +106,7 @@ TEST(PmGridOrderSql, ReadsTheTopLevelOrderUnquoted)
     for (const Case& C : Cases)
         EXPECT_EQ(ReadSqlOrder(QString::fromUtf8(C.Sql)), QString::fromUtf8(C.Order)) << C.Sql;
 
-    const QString Order = QStringLiteral("Job Description DESC,Say \"Hi\",Id");
+    const QString Order = QStringLiteral("Job Description DESC,Say \"Hi\",Id,Desc DESC,Order");
     EXPECT_EQ(ReadSqlOrder(RewriteSqlOrder(QStringLiteral("SELECT * FROM t;"), Order)), Order);
 }
 
