@@ -35,4 +35,18 @@ private:
     TStringList FSQL;
 };
 
+// An item of the object table: each published property is a field.
+class TOrderPerson : public TPersistent
+{
+    Q_GADGET PM_OBJECT
+    Q_PROPERTY(QString Name MEMBER FName)
+    Q_PROPERTY(int Age MEMBER FAge)
+public:
+    Q_INVOKABLE TOrderPerson() = default;
+
+private:
+    QString FName;
+    int FAge = 0;
+};
+
 } // namespace PmGridOrderTest

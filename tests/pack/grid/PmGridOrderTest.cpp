@@ -2,6 +2,7 @@
 #include "tests/pack/grid/PmGridOrderFixtures.h"
 
 #include "pack/data/PmDataEvents.h"
+#include "pack/data/PmList.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/db/FieldDefs.h"
@@ -11,6 +12,7 @@
 
 using namespace PmGrids;
 using namespace PmData;
+using PmGridOrderTest::TOrderPerson;
 using PmGridOrderTest::TSqlTestData;
 
 // ---- order-fields text and index field names ----
@@ -164,6 +166,22 @@ TEST(PmGridOrderDataSet, PackDatasetsAreOrderedByIndexFieldNames)
     TSqlTestData Derived;  // a descendant of the pack's dataset matches "*TPmCustomData"
     EXPECT_EQ(ChangeOrderList().Find(&Derived, true)->DSClassName, QStringLiteral("*TPmCustomData"));
     EXPECT_EQ(ChangeOrderList().Find(nullptr, true), nullptr);
+}
+
+TEST(PmGridOrderDataSet, ObjectTablesAreOrderedByIndexFieldNames)
+{
+    PmList::TPmTable Table(nullptr, ClassOf<TOrderPerson>());
+    Table.Open();
+    const std::pair<const char*, int> People[] = {{"Ann", 31}, {"Bob", 45}, {"Cid", 27}};
+    for (const auto& [Name, Age] : People) {
+        Table.Append();
+        Table.FieldByName(QStringLiteral("Name"))->SetAsString(QString::fromUtf8(Name));
+        Table.FieldByName(QStringLiteral("Age"))->SetAsInteger(Age);
+        Table.Post();
+    }
+    EXPECT_TRUE(ChangeDataSetOrder(&Table, QStringLiteral("age desc")));
+    EXPECT_EQ(Names(&Table), QStringList({"Bob", "Ann", "Cid"}));
+    EXPECT_EQ(CurrentDataSetOrder(&Table), QStringLiteral("Age DESC"));
 }
 
 TEST(PmGridOrderDataSet, ALinkedDetailKeepsItsMasterFieldsLeading)
