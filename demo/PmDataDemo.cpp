@@ -6,7 +6,9 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    TPmDataMainForm form;
-    form.show();
-    return app.exec();
+    InitDemoApplication();
+    TPmDataMainForm* mainForm = nullptr;
+    Application->CreateForm(mainForm);
+    Application->Run();
+    return 0;
 }

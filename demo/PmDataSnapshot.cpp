@@ -1,5 +1,5 @@
-// Renders each page of the demonstration's main window to a PNG file, for
-// machines without a display. Usage: PmDataSnapshot <output folder>
+// Renders the demonstration's main window to PNG files, for machines without
+// a display. Usage: PmDataSnapshot <output folder>
 #include "demo/PmDataUnit.h"
 #include "platform/rtl/AtomicFile.h"
 #include "platform/rtl/Exceptions.h"
@@ -7,7 +7,8 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
-#include <QTabWidget>
+#include <QFont>
+#include <QWidget>
 #include <cstdio>
 
 int main(int argc, char** argv)
@@ -15,33 +16,34 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The headless platform has no desktop font of its own.
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+    QApplication::setStyle(QStringLiteral("Fusion"));
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("snapshots");
     if (!QDir().mkpath(folder)) {
         std::fprintf(stderr, "cannot create %s\n", qPrintable(folder));
         return 1;
     }
 
-    TPmDataMainForm form;
-    form.show();
-    QTabWidget* pages = form.PageControl();
-    const int count = qMax(1, pages->count());
-    for (int i = 0; i < count; ++i) {
-        if (i < pages->count())
-            pages->setCurrentIndex(i);
-        app.processEvents();
-        const QString file = QDir(folder).absoluteFilePath(QStringLiteral("page%1.png").arg(i, 2, 10, QLatin1Char('0')));
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        try {
-            if (!form.grab().save(&buffer, "PNG"))
-                throw EWriteError(QStringLiteral("cannot render %1").arg(file));
-            WriteFileAtomically(file, png);
-        } catch (const Exception& e) {
-            std::fprintf(stderr, "%s\n", e.what());
-            return 1;
-        }
-        std::printf("%s\n", qPrintable(file));
+    InitDemoApplication();
+    TPmDataMainForm* form = nullptr;
+    Application->CreateForm(form);
+    form->Show();
+    Application->ProcessMessages();
+    const QString file = QDir(folder).absoluteFilePath(QStringLiteral("page00.png"));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    const bool rendered = form->Widget()->grab().save(&buffer, "PNG");
+    delete form;
+    try {
+        if (!rendered)
+            throw EWriteError(QStringLiteral("cannot render %1").arg(file));
+        WriteFileAtomically(file, png);
+    } catch (const Exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
     }
+    std::printf("%s\n", qPrintable(file));
     return 0;
 }

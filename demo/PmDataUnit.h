@@ -1,19 +1,47 @@
 #pragma once
-// The demonstration program's main window: one page control whose pages each
-// show one way of feeding a grid.
+// The demonstration program's main window. Page 0 is the window's own: two
+// tables that list the pack's dataset classes and provider classes, each
+// hiding the base classes while its filter is on.
 
-#include <QMainWindow>
+#include "platform/ui/Forms.h"
 
-class QTabWidget;
+class TCheckBox;
+class TDataSet;
+class TDataSource;
+class TPageControl;
+class TTabSheet;
 
-class TPmDataMainForm : public QMainWindow
+namespace PmList {
+class TPmTable;
+}
+
+class TPmDataMainForm : public TForm
 {
-    Q_OBJECT
+    Q_GADGET PM_OBJECT
 public:
-    explicit TPmDataMainForm(QWidget* parent = nullptr);
+    Q_INVOKABLE explicit TPmDataMainForm(TComponent* AOwner = nullptr);
 
-    QTabWidget* PageControl() const { return FPageControl; }
+    // Moves the page of a demonstration window into the page control, after
+    // the pages already there.
+    void AdoptPage(TTabSheet* Sheet);
+
+    TPageControl* MainPageControl;
+    TTabSheet* MainTabSheet;
+    TCheckBox* CheckBox1;
+    TCheckBox* CheckBox2;
+    TDataSource* DataSource1;
+    TDataSource* DataSource2;
+    PmList::TPmTable* PmTable1;
+    PmList::TPmTable* PmTable2;
 
 private:
-    QTabWidget* FPageControl;
+    void FormCreate(TObject* Sender);
+    // Places page 0's controls for the sheet's current size.
+    void LayoutPage0();
+    void PmTableAfterOpen(TDataSet* DataSet);
+    void PmTableFilterRecord(TDataSet* DataSet, bool& Accept);
 };
+
+// The program start: the application's title and settings. The caller then
+// creates the main window and runs the application.
+void InitDemoApplication();

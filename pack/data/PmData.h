@@ -416,6 +416,8 @@ private:
     // text reads is a data field.
     std::vector<Variant> FFilterScratch;
     bool FFilterSkips = false;
+    // The record number SkipTextRejected found passing, -1 when none.
+    int FFilterPassed = -1;
 
     bool FDetailFilter = false;
     std::vector<TField*> FDetailFields;

@@ -238,6 +238,7 @@ TGetResult TPmCustomData::GetRecord(TRecordBuffer Buffer, TGetMode GetMode, bool
     }
     RestoreState(savedState);
     FFilterBuffer = savedFilterBuffer;
+    FFilterPassed = -1;
     return result;
 }
 

@@ -66,6 +66,13 @@ void TPmCustomData::SetFilterOptions(TFilterOptions Value)
 
 void TPmCustomData::DoTextFilter(bool& Accept)
 {
+    // A record the skip has just found passing is not asked again.
+    const bool passed = FFilterPassed >= 0 && BufferHeader(FFilterBuffer)->Position == FFilterPassed;
+    FFilterPassed = -1;
+    if (passed) {
+        Accept = true;
+        return;
+    }
     // Each value is read into the buffer's slot as a display read would, so
     // an accepted record does not fetch it again.
     const std::vector<TField*>& fields = FFilterPredicate->Fields();
@@ -95,6 +102,7 @@ void TPmCustomData::SkipTextRejected(int Direction)
             break;
     }
     FRecordNumber = position - Direction;
+    FFilterPassed = position >= 0 && position < FRecordCount ? position : -1;
 }
 
 } // namespace PmData

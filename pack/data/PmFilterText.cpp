@@ -639,16 +639,19 @@ TPmFilterPredicate::TPmFilterPredicate(const QString& Text, const TDataSet* Data
     : FCaseInsensitive(Options.testFlag(foCaseInsensitive))
 {
     TPmFilterParser(*this, Text, DataSet, Options).Run();
+    if (FRoot >= 0) {
+        const TNode& root = FNodes[size_t(FRoot)];
+        FNumberLeaf = root.Kind == nkCompare && root.ValueKind == vkNumber && root.Field == 0 && root.Op != opEqual
+                      && root.Op != opNotEqual && !std::isnan(root.Number);
+        FNumberLess = root.Op == opLess || root.Op == opLessEqual;
+        FNumberEqual = root.Op == opLessEqual || root.Op == opGreaterEqual;
+        FNumber = root.Number;
+    }
     if (FCaseInsensitive)
         FCollator = std::make_unique<TPmTextCollator>();
 }
 
 TPmFilterPredicate::~TPmFilterPredicate() = default;
-
-bool TPmFilterPredicate::Accept(const Variant* const* Values) const
-{
-    return FRoot < 0 || Evaluate(FRoot, Values) == kTrue;
-}
 
 int TPmFilterPredicate::CompareTexts(QStringView Value, const TLiteral& Literal) const
 {

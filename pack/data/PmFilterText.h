@@ -19,6 +19,8 @@
 // fails once, with an EDatabaseError naming the 1-based position of the
 // fault; evaluating a record neither parses nor allocates.
 
+#include "platform/rtl/Variant.h"
+
 #include <QFlags>
 #include <QString>
 
@@ -27,7 +29,6 @@
 
 class TDataSet;
 class TField;
-class Variant;
 
 namespace PmData {
 
@@ -51,7 +52,20 @@ public:
     // The fields the text reads, each once.
     const std::vector<TField*>& Fields() const { return FFields; }
     // Whether the record passes; Values[i] is its value of Fields()[i].
-    bool Accept(const Variant* const* Values) const;
+    bool Accept(const Variant* const* Values) const
+    {
+        // A lone comparison of a number field with a number is the most
+        // common filter; it is answered here without a call.
+        if (FNumberLeaf) {
+            const Variant& value = *Values[0];
+            if (value.VType() == varDouble) {
+                const double number = value.AsDouble();
+                return FNumberLess ? (number < FNumber || (FNumberEqual && number == FNumber))
+                                   : (number > FNumber || (FNumberEqual && number == FNumber));
+            }
+        }
+        return FRoot < 0 || Evaluate(FRoot, Values) == 1;
+    }
 
     struct TNode;
     struct TLiteral;
@@ -67,6 +81,11 @@ private:
     std::vector<TLiteral> FLiterals;
     std::vector<TField*> FFields;
     int FRoot = -1;
+    // The whole text is "Field < n", "<= n", "> n" or ">= n" on a number field.
+    bool FNumberLeaf = false;
+    bool FNumberLess = false;
+    bool FNumberEqual = false;
+    double FNumber = 0;
     bool FCaseInsensitive = false;
     std::unique_ptr<TPmTextCollator> FCollator;
 };
