@@ -14,8 +14,8 @@ namespace Ui {
 Q_NAMESPACE
 
 // ---- text and layout ----
-// Text alignment is the dataset framework's (fields and controls share it).
-using DB::TAlignment;
+// (TAlignment, shared with fields as on the platform, comes with the
+// dataset framework's types; only the enumeration is used from there.)
 enum TVerticalAlignment { taAlignTop, taAlignBottom, taVerticalCenter };
 Q_ENUM_NS(TVerticalAlignment)
 enum TTextLayout { tlTop, tlCenter, tlBottom };
