@@ -442,16 +442,21 @@ void TCanvas::DrawFocusRect(const TRect& Rect)
 
 namespace {
 
-// Removes the shortcut marks: "&x" becomes "x", "&&" becomes "&".
-QString StripPrefix(const QString& Text)
+// Removes the shortcut marks: "&x" becomes "x", "&&" becomes "&". Mnemonic
+// receives the position of the marked character (-1 when none).
+QString StripPrefix(const QString& Text, qsizetype& Mnemonic)
 {
     QString out;
     out.reserve(Text.size());
+    Mnemonic = -1;
     for (qsizetype i = 0; i < Text.size(); ++i) {
-        if (Text[i] == u'&' && i + 1 < Text.size())
+        if (Text[i] == u'&' && i + 1 < Text.size()) {
             ++i;
-        else if (Text[i] == u'&')
+            if (Text[i] != u'&' && Mnemonic < 0)
+                Mnemonic = out.size();
+        } else if (Text[i] == u'&') {
             continue;
+        }
         out += Text[i];
     }
     return out;
@@ -505,7 +510,10 @@ int DrawText(TCanvas* Canvas, const QString& Text, TRect& Rect, unsigned Format)
 {
     const QFont font = Canvas->Font()->ToQFont();
     const QFontMetrics metrics(font);
-    QString text = Format & DT_NOPREFIX ? Text : StripPrefix(Text);
+    qsizetype mnemonic = -1;
+    QString text = Format & DT_NOPREFIX ? Text : StripPrefix(Text, mnemonic);
+    if (Format & DT_HIDEPREFIX)
+        mnemonic = -1;
     if (Format & DT_EXPANDTABS)
         text.replace(u'\t', QStringLiteral("        "));
 
@@ -571,6 +579,15 @@ int DrawText(TCanvas* Canvas, const QString& Text, TRect& Rect, unsigned Format)
         if (opaque)
             painter->fillRect(QRect(x, y, width, lineHeight), background);
         painter->drawText(QPoint(x, y + metrics.ascent()), line);
+        // The shortcut character is underlined (single lines, where its
+        // place is known).
+        if (lines.size() == 1 && mnemonic >= 0 && mnemonic < line.size()
+            && !(line.endsWith(QStringLiteral("...")) && mnemonic >= line.size() - 3)) {
+            const int ux = x + metrics.horizontalAdvance(line.left(mnemonic));
+            const int uw = metrics.horizontalAdvance(line.at(mnemonic));
+            const int uy = y + metrics.ascent() + std::max(1, metrics.underlinePos());
+            painter->fillRect(QRect(ux, uy, uw, std::max(1, metrics.lineWidth())), painter->pen().color());
+        }
         y += lineHeight;
     }
     painter->restore();

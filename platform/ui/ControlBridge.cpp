@@ -21,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -224,8 +225,22 @@ bool TControlBridge::Dispatch(QWidget* Widget, QEvent* Event)
         });
         return true;
     }
+    case QEvent::ToolTip:
+        return ShowHint(Widget, static_cast<QHelpEvent*>(Event));
+    case QEvent::StyleChange:
+    case QEvent::ApplicationPaletteChange:
+        if (Widget == FControl->FWidget)
+            Guarded([&] {
+                FControl->CMStyleChanged();
+                return true;
+            });
+        return false;
     case QEvent::FocusOut: {
         auto* focus = static_cast<QFocusEvent*>(Event);
+        Guarded([&] {
+            FControl->CMCancelMode(nullptr);
+            return true;
+        });
         if (focus->reason() == Qt::PopupFocusReason || focus->reason() == Qt::ActiveWindowFocusReason)
             return false;
         // Focus moving between inner widgets of one control is no exit.
@@ -283,6 +298,34 @@ bool TControlBridge::Dispatch(QWidget* Widget, QEvent* Event)
         }
         return false;
     }
+}
+
+bool TControlBridge::ShowHint(QWidget* Widget, QHelpEvent* Event)
+{
+    const QPoint p = Widget->mapTo(FControl->FWidget, Event->pos());
+    TControl* target = MouseTarget(p);
+    const TPoint origin = target == FControl ? TPoint() : target->BoundsRect().TopLeft();
+    THintInfo info;
+    info.HintControl = target;
+    info.CursorPos = TPoint(p.x() - origin.X, p.y() - origin.Y);
+    info.CursorRect = target->ClientRect();
+    info.HintStr = GetShortHint(target->Hint());
+    info.HideTimeout = Application->HintHidePause();
+    bool show = target->ShowHint() && Application->ShowHint();
+    Guarded([&] {
+        show = show && target->CMHintShow(info);
+        return true;
+    });
+    if (!show || info.HintStr.isEmpty()) {
+        QToolTip::hideText();
+        Event->ignore();
+        return true;
+    }
+    TRect area = info.CursorRect;
+    OffsetRect(area, origin.X, origin.Y);
+    const QRect inWidget(Widget->mapFrom(FControl->FWidget, area.ToQRect().topLeft()), area.ToQRect().size());
+    QToolTip::showText(Event->globalPos(), info.HintStr, Widget, inWidget, info.HideTimeout);
+    return true;
 }
 
 bool TControlBridge::Paint(QWidget* Widget, QPaintEvent* Event)

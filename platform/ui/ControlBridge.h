@@ -30,6 +30,7 @@ private:
     bool KeyReleased(class QKeyEvent* Event);
     bool Mouse(QWidget* Widget, class QMouseEvent* Event);
     bool Paint(QWidget* Widget, class QPaintEvent* Event);
+    bool ShowHint(QWidget* Widget, class QHelpEvent* Event);
     // The control whose client coordinates P (in the window) falls on: a
     // graphic child under it, or the control itself.
     class TControl* MouseTarget(const class QPoint& P) const;

@@ -126,6 +126,17 @@ using TCanResizeEvent = std::function<void(TObject* Sender, int& NewWidth, int& 
 
 inline constexpr int WHEEL_DELTA = 120;
 
+// What a control's tool tip is about to show; CMHintShow may change it.
+struct THintInfo
+{
+    TControl* HintControl = nullptr;
+    TPoint CursorPos;     // in the hint control's client coordinates
+    TRect CursorRect;     // the hint hides when the mouse leaves it (client coordinates)
+    QString HintStr;
+    int HintMaxWidth = 0;
+    int HideTimeout = -1;  // milliseconds; -1 for the style's default
+};
+
 // Limits on a control's size; 0 is no limit.
 class TSizeConstraints : public TPersistent
 {
@@ -312,6 +323,13 @@ public:
     void HandleContextPopup(const TPoint& MousePos, bool& Handled);
     virtual void CMMouseEnter();
     virtual void CMMouseLeave();
+    // The tool tip is about to show: return false to show none.
+    virtual bool CMHintShow(THintInfo& HintInfo) { return true; }
+    // A press in progress is abandoned (the window lost the focus or a
+    // popup opened): drop any tracking.
+    virtual void CMCancelMode(TControl* Sender) {}
+    // The application's style or palette changed.
+    virtual void CMStyleChanged() { Invalidate(); }
 
     virtual void Click();
     virtual void DblClick();
@@ -521,7 +539,6 @@ protected:
     void CMEnabledChanged() override;
     void CMVisibleChanged() override;
     void CMBiDiModeChanged() override;
-    void CMHintChanged() override;
     void CMCursorChanged() override;
     void BoundsChanged(const TRect& OldBounds) override;
     // Focus policy of the widget: custom windows take the focus by code only.

@@ -4,6 +4,7 @@
 // properties of controls use them); every enumeration and its members are
 // also visible at global scope, as the platform declares them.
 
+#include "platform/db/DataSetTypes.h"
 #include "platform/rtl/Types.h"
 
 #include <QFlags>
@@ -13,8 +14,8 @@ namespace Ui {
 Q_NAMESPACE
 
 // ---- text and layout ----
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
-Q_ENUM_NS(TAlignment)
+// (TAlignment, shared with fields as on the platform, comes with the
+// dataset framework's types; only the enumeration is used from there.)
 enum TVerticalAlignment { taAlignTop, taAlignBottom, taVerticalCenter };
 Q_ENUM_NS(TVerticalAlignment)
 enum TTextLayout { tlTop, tlCenter, tlBottom };
@@ -85,8 +86,6 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(Ui::TAnchors)
 Q_DECLARE_OPERATORS_FOR_FLAGS(Ui::TFontStyles)
 Q_DECLARE_OPERATORS_FOR_FLAGS(Ui::TShiftState)
 
-using Ui::TAlignment;
-using enum Ui::TAlignment;
 using Ui::TVerticalAlignment;
 using enum Ui::TVerticalAlignment;
 using Ui::TTextLayout;

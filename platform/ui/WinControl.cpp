@@ -263,7 +263,6 @@ void TWinControl::UpdateWidget()
         FWidget->unsetCursor();
     else
         FWidget->setCursor(CursorToQCursor(Cursor()));
-    FWidget->setToolTip(ShowHint() ? GetShortHint(Hint()) : QString());
     FWidget->setLayoutDirection(UseRightToLeftAlignment() ? Qt::RightToLeft : Qt::LeftToRight);
     UpdateFocusPolicy();
 }
@@ -307,12 +306,6 @@ void TWinControl::CMBiDiModeChanged()
 {
     UpdateWidget();
     TControl::CMBiDiModeChanged();
-}
-
-void TWinControl::CMHintChanged()
-{
-    if (FWidget)
-        FWidget->setToolTip(ShowHint() ? GetShortHint(Hint()) : QString());
 }
 
 void TWinControl::CMCursorChanged()

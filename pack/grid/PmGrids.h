@@ -1,0 +1,574 @@
+#pragma once
+// Unit PmGrids: TPmCustomDBGrid, the data-aware grid, with its data link
+// TPmGridDataLink, and TPmGrid, which publishes its properties.
+//
+// The grid shows the records of a dataset reached through a data source: one
+// record buffer per data row, one TPmColumn per grid column. It holds no data
+// of its own; every value is read through the dataset's fields, and only the
+// buffered rows are read, so painting and scrolling cost nothing in
+// proportion to the record count. The vertical scroll bar and all vertical
+// movement act on the dataset cursor, never on the generic grid's TopRow.
+//
+// From top to bottom the rows are: the title rows (fixed), one data row per
+// record buffer, the blank row that absorbs the space left over (when there
+// are total rows), then the total rows. Raw column 0 is the indicator when
+// dgIndicator is set; data column i is raw column i + IndicatorOffset.
+//
+// The bodies are split by role: PmGridCore.cpp (creation, properties and
+// options), PmGridLink.cpp (the data link, layout and dataset
+// notifications), PmGridScroll.cpp (vertical scrolling, sequence numbers,
+// position keeping and delayed updates), PmGridPaint.cpp (cell painting).
+
+#include "pack/grid/PmGridColumns.h"
+#include "pack/grid/PmGridOptions.h"
+#include "pack/grid/PmGridTypes.h"
+#include "platform/db/DataLink.h"
+#include "platform/ui/Grids.h"
+
+#include <QByteArray>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QTimer;
+class TDataSource;
+
+namespace PmGrids {
+
+class TPmCustomDBGrid;
+
+// Raised by the grid for operations it cannot do ("Circular datalinks are
+// not allowed" for a lookup dataset that is the grid's own).
+PM_DECLARE_EXCEPTION(EInvalidGridOperation, Exception)
+
+// ---- events ----
+
+using TPmGridLayoutEvent = std::function<void(TObject* Sender, TStrings* Layout, bool Apply)>;
+using TPmColumnNotifyEvent = std::function<void(TObject* Sender, TPmColumn* Column)>;
+using TPmColumnTextEvent = std::function<void(TObject* Sender, TPmColumn* Column, QString& Text, TTextKind Kind)>;
+using TPmColumnScrollEvent = std::function<void(TObject* Sender, int LeftIndex)>;
+using TPmMouseWheelEvent = std::function<void(TObject* Sender, TShiftState Shift, const TPoint& MousePos, bool& Handled)>;
+
+// ---- the data link ----
+
+class TPmGridDataLink : public TDataLink
+{
+    Q_GADGET PM_OBJECT
+public:
+    explicit TPmGridDataLink(TPmCustomDBGrid* AGrid);
+
+    TPmCustomDBGrid* Grid() const { return FGrid; }
+    // Map entries in use; each holds the field index in the dataset's field
+    // list of a data column, or -1 where the column has no field.
+    int FieldCount() const { return FFieldCount; }
+    // The mapped field of data column I; nullptr for an invalid or unmapped index.
+    TField* Fields(int I) const;
+    // Appends a map entry (see the grid's layout); false when the name was
+    // not found in a sparse map.
+    bool AddMapping(const QString& FieldName);
+    void ClearMapping();
+    // The fields are created automatically and, for a sparse map, every
+    // entry found its field.
+    bool DefaultFields() const;
+    bool SparseMap() const { return FSparseMap; }
+    void SetSparseMap(bool Value) { FSparseMap = Value; }
+    // The current cell's editor text changed and is not yet written.
+    void Modified() { FModified = true; }
+    bool IsModified() const { return FModified; }
+    // Re-reads the current record, or cancels the dataset's edit.
+    void Reset();
+    bool InUpdateData() const { return FInUpdateData; }
+    // Aggregate rows: none here.
+    virtual bool IsAggRow(int Value) const { return false; }
+
+protected:
+    void ActiveChanged() override;
+    void DataSetChanged() override;
+    void DataSetScrolled(int Distance) override;
+    void FocusControl(TField** Field) override;
+    void EditingChanged() override;
+    void LayoutChanged() override;
+    void RecordChanged(TField* Field) override;
+    void UpdateData() override;
+
+private:
+    TPmCustomDBGrid* FGrid;
+    int FFieldCount = 0;
+    std::vector<int> FFieldMap;
+    bool FModified = false;
+    bool FInUpdateData = false;
+    bool FSparseMap = false;
+};
+
+// ---- the grid ----
+
+class TPmCustomDBGrid : public TCustomGrid
+{
+    Q_GADGET PM_OBJECT
+public:
+    explicit TPmCustomDBGrid(TComponent* AOwner = nullptr);
+    ~TPmCustomDBGrid() override;
+
+    // ---- data ----
+    TDataSource* DataSource() const;
+    void SetDataSource(TDataSource* Value);
+    TPmGridDataLink* DataLink() const { return Owned(FDataLink, &TPmCustomDBGrid::CreateDataLink); }
+    TDataSet* DataSet() const;
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool Value);
+
+    // ---- owned objects ----
+    TPmGridColumns* Columns() const { return Owned(FColumns, &TPmCustomDBGrid::CreateColumns); }
+    void SetColumns(TPmGridColumns* Value) { Columns()->Assign(Value); }
+    TPmGridFilter* FilterGrid() const { return Owned(FFilterGrid, &TPmCustomDBGrid::CreateFilterGrid); }
+    TPmGridSearch* Search() const { return Owned(FSearch, &TPmCustomDBGrid::CreateSearch); }
+    TPmGridSettings* Settings() const { return Owned(FSettings, &TPmCustomDBGrid::CreateSettings); }
+    TPmGridTreeView* TreeView() const { return Owned(FTreeView, &TPmCustomDBGrid::CreateTreeView); }
+    TPmGridStyle* GridStyle() const { return Owned(FGridStyle, &TPmCustomDBGrid::CreateGridStyle); }
+    TPmScrollProp* ScrollProp() const { return Owned(FScrollProp, &TPmCustomDBGrid::CreateScrollProp); }
+    TFont* TitleFont() const { return FTitleFont.get(); }
+    void SetTitleFont(TFont* Value) { FTitleFont->Assign(Value); }
+    TFont* HeaderFont() const { return FHeaderFont.get(); }
+    void SetHeaderFont(TFont* Value) { FHeaderFont->Assign(Value); }
+
+    // ---- options ----
+    TPmGridOptions Options() const { return FOptions; }
+    void SetOptions(TPmGridOptions Value);
+    TPmGridOptionsEx OptionsEx() const { return FOptionsEx; }
+    void SetOptionsEx(TPmGridOptionsEx Value);
+    TPmGridOptionsExt OptionsExt() const { return FOptionsExt; }
+    void SetOptionsExt(TPmGridOptionsExt Value);
+    void SwitchOptions(TPmGridOptions Part, bool State);
+    void SwitchOptionsEx(TPmGridOptionsEx Part, bool State);
+    void SwitchOptionsExt(TPmGridOptionsExt Part, bool State);
+
+    // ---- layout properties ----
+    // Text lines per data row: 0 gives 1, negatives are ignored, clamped to
+    // [LinesCountMin, LinesCountMax] (-1: no maximum).
+    int LinesCount() const { return FLinesCount; }
+    void SetLinesCount(int Value);
+    int LinesCountMax() const { return FLinesCountMax; }
+    void SetLinesCountMax(int Value);
+    int LinesCountMin() const { return FLinesCountMin; }
+    void SetLinesCountMin(int Value);
+    int TitleLinesCount() const { return FTitleLinesCount; }
+    void SetTitleLinesCount(int Value);
+    int HeaderLinesCount() const { return FHeaderLinesCount; }
+    void SetHeaderLinesCount(int Value);
+    // At least 11.
+    int IndicatorWidth() const { return FIndicatorWidth; }
+    void SetIndicatorWidth(int Value);
+    // Data columns (after the indicator) that do not scroll.
+    int FixedCols() const { return FFixedCols; }
+    void SetFixedCols(int Value);
+    int DefaultWidthMin() const { return FDefaultWidthMin; }
+    void SetDefaultWidthMin(int Value) { FDefaultWidthMin = Value; }
+    int DefaultWidthMax() const { return FDefaultWidthMax; }
+    void SetDefaultWidthMax(int Value) { FDefaultWidthMax = Value; }
+    // Rows the wheel scrolls: 0 the system's line count, negative a page.
+    int WheelScrollRows() const { return FWheelScrollRows; }
+    void SetWheelScrollRows(int Value) { FWheelScrollRows = Value; }
+    // Columns fitted to the client width; the fitting itself belongs to column sizing.
+    bool StretchMode() const { return FStretchMode; }
+    void SetStretchMode(bool Value);
+    bool StretchActive() const { return FStretchMode && FDataLink->Active(); }
+    bool Stretching() const { return FStretching; }
+    virtual void StretchGrid() {}
+    int StretchColumnsWidth() const { return 0; }
+
+    // ---- the grid's own filter and keys ----
+    const QString& Filter() const { return FFilter; }
+    void SetFilter(const QString& Value) { FFilter = Value; }
+    bool Filtered() const { return FFiltered; }
+    void SetFiltered(bool Value) { FFiltered = Value; }
+    // Key fields that identify a record across a refresh (';'-list).
+    const QString& KeyFields() const { return FKeyFields; }
+    void SetKeyFields(const QString& Value) { FKeyFields = Value; }
+
+    // ---- derived sizes ----
+    int RowLineWidth() const;
+    int ColLineWidth() const;
+    int RowHeight() const { return DefaultRowHeight() + RowLineWidth(); }
+    int TitleHeight() const;
+    int TotalHeight() const;
+    int DataRowCount() const;
+    int DataRowsHeight() const { return std::max(DataRowCount(), 1) * RowHeight(); }
+    int DataHeight() const { return ClientHeight() - TitleHeight() - TotalHeight(); }
+    // Client height left under the data rows; may be negative.
+    int BlankHeight() const;
+    int TitleRowCount() const { return FTitleOffset; }
+    int TotalRowCount() const;
+    int TotalHeaderRowCount() const { return FTotalHeader; }
+    int TotalValuesRowCount() const { return FTotalValues; }
+    int TotalFooterRowCount() const { return FTotalFooter; }
+    int TotalFieldsRowCount() const;
+    int IndicatorOffset() const { return FIndicatorOffset; }
+    // Data rows a page holds (at least 1).
+    int PageSize() const;
+    int LineHeight() const { return FLineHeight; }
+    bool ScrollGridMode() const { return FOptionsExt.testFlag(dgScrollGridMode) && ForcedSequence(); }
+    bool ScrollPageMode() const { return FOptionsExt.testFlag(dgScrollPageMode) && ScrollGridMode(); }
+    bool ScrollRowsMode() const { return FOptionsExt.testFlag(dgScrollRowsMode); }
+    bool UpdateInProgress() const { return FInUpdateListItems || FInUpdateSequence || FInUpdateTotals; }
+
+    // ---- columns and fields ----
+    int FieldCount() const { return FDataLink->FieldCount(); }
+    TField* Fields(int Index) const { return FDataLink->Fields(Index); }
+    bool ValidFieldIndex(int FieldIndex) const { return Fields(FieldIndex) != nullptr; }
+    // The data column of the current cell (-1 on the indicator).
+    int SelectedIndex() const { return Col() - FIndicatorOffset; }
+    void SetSelectedIndex(int Value);
+    TPmColumn* SelectedColumn() const;
+    void SetSelectedColumn(TPmColumn* Value);
+    TField* SelectedField() const;
+    void SetSelectedField(TField* Value);
+    // The grid column of a collection index (-1 when it has none) and back.
+    int RawColumn(int ColumnIndex) const { return ColumnIndex + FIndicatorOffset; }
+    TPmColumn* ColumnAt(int ACol) const;
+    TPmColumn* FindColumn(const QString& FieldName) const { return FColumns->FindColumn(FieldName); }
+    // The raw row of the active record.
+    int ActiveRow() const { return FSelRow; }
+    // Makes data column c current (the column move step).
+    void MoveCol(int RawCol, int Direction);
+
+    // ---- vertical scrolling and the record sequence ----
+    bool ForcedSequence() const;
+    int RecCount() const;
+    int RecNumber() const;
+    void SetRecNumber(int Value);
+    // The active record's row in the buffer window.
+    int Position() const;
+    void SetPosition(int Value);
+    void UpdateSequence(bool CheckAutoUpdate);
+    void UpdateTotals(bool CheckAutoUpdate);
+    void UpdateListItems(bool CheckAutoUpdate);
+    // Runs at once whatever is pending on the timers.
+    virtual void PerformDelayed();
+    int MouseWheelScrollRows(TShiftState Shift) const;
+    // Remember the cursor and its screen row (nestable); the outermost
+    // EnablePosition puts the record back on that row.
+    void DisablePosition();
+    void EnablePosition(bool UseCurrentRec = false);
+    bool PositionDisabled() const { return FPositionDisabled > 0; }
+    // Shows Bookmark (or the current record) on screen row Position; false
+    // when the bookmark is no longer valid.
+    bool GotoPosition(int Position, const QByteArray& Bookmark = QByteArray());
+    void DisableGrid();
+    void EnableGrid();
+    bool GridDisabled() const { return FGridDisabled > 0; }
+    bool KeepPosition() const { return !FKeyFields.isEmpty(); }
+    // Writes a pending edit, then closes and reopens the dataset and locates
+    // the current record again by its key fields.
+    void RefreshDataSet(const QString& AKeyFields = QString());
+    // Moves the cursor like the scroll bar; KeepRow keeps the current row on
+    // its screen row.
+    void GridModeScroll(int Distance, bool KeepRow);
+
+    // ---- what the model asks of its grid ----
+    bool IsLoading() const { return ComponentState().testFlag(csLoading); }
+    bool IsDesigning() const { return ComponentState().testFlag(csDesigning); }
+    bool IsReading() const { return ComponentState().testFlag(csReading); }
+    bool IsStreaming() const { return ComponentState() & (csReading | csWriting); }
+    bool ExpandHeaders() const { return FExpandHeaders; }
+    bool LayoutFromDataSet() const { return FLayoutFromDataSet; }
+    // Whether setting a default column's width updates its field's DisplayWidth.
+    bool UpdateFieldWidths() const { return true; }
+    bool IsGridThemed() const { return false; }
+    // The row selection belongs to the selection lists; until they exist no
+    // row is selected and toggling does nothing.
+    virtual bool IsCurrentRowSelected() const { return false; }
+    virtual void ToggleRowSelection() {}
+    // Whether a check box column may write its field now; puts the dataset in edit.
+    virtual bool CanEditCheckBox(TPmColumn* Column);
+    // Tree mode toggles the row of an expand box column (Ctrl focuses it).
+    virtual void ToggleTreeRow(TPmColumn* Column) {}
+    void BeginLayout();
+    void EndLayout();
+    void CancelLayout();
+    void BeginUpdate();
+    void EndUpdate();
+    // Runs a layout now unless a lock is held (then the outer bracket runs it).
+    virtual void LayoutChanged();
+    void ColumnChanged(TPmColumn* Column);
+    void ColumnExtracted(TPmColumn* Column);
+    void ColumnResized(TPmColumn* Column);
+    void ExpandColumn(TPmColumn* Column, bool Value);
+    virtual void ColGetText(TPmColumn* Column, QString& Text, TTextKind Kind);
+    virtual void ColSetText(TPmColumn* Column, QString& Text);
+    void ColTextChanged(TPmColumn* Column);
+    void InvalidateTitles();
+    void InvalidateColumn(TPmColumn* Column);
+    void BeginOrderUpdate() { ++FOrderLock; }
+    void EndOrderUpdate();
+    // The sort order changed; applying it is the sort order's business.
+    virtual void OrderUpdated() {}
+    virtual void UpdateOrder(bool Apply) {}
+    // The grid's filter: applying it is the filter's business.
+    virtual void UpdateFilter() {}
+    // A column or search filter changed: apply it or announce it.
+    virtual void FilterChanged();
+    virtual void UpdateTreeView(bool Reset) {}
+    virtual void ShowSearchPanel() {}
+    virtual void CloseSearchPanel() {}
+    virtual void UpdateSearchPanel() {}
+    virtual bool SearchPanelVisible() const { return false; }
+    // Refreshes the vertical scroll bar from the dataset.
+    virtual void UpdateScrollBar();
+
+    // ---- events ----
+    TPmGridLayoutEvent OnLayout;
+    TNotifyEvent OnRowResize;
+    TPmColumnScrollEvent OnColumnScroll;
+    TNotifyEvent OnColumnResize;
+    TNotifyEvent OnSequenceUpdated;
+    TNotifyEvent OnListItemsUpdated;
+    TNotifyEvent OnTotalsUpdated;
+    TNotifyEvent OnSelectedRowsChanged;
+    TNotifyEvent OnSelectedColsChanged;
+    TNotifyEvent OnSelectionChanged;
+    TNotifyEvent OnFilterChanged;
+    TNotifyEvent OnOrderChanged;
+    TPmColumnTextEvent OnColGetText;
+    TPmColumnTextEvent OnColSetText;
+    TPmColumnNotifyEvent OnColTextChanged;
+    TPmColumnNotifyEvent OnColExpand;
+    TPmColumnNotifyEvent OnCellExpand;
+    TNotifyEvent OnColEnter;
+    TNotifyEvent OnColExit;
+    TPmMouseWheelEvent OnMouseWheelDown;
+    TPmMouseWheelEvent OnMouseWheelUp;
+
+    void Invalidate() override;
+
+protected:
+    friend class TPmGridDataLink;
+    friend class TPmColumn;
+
+    // ---- factories ----
+    // Each owned object is made by its factory on first use, so a descendant's
+    // factory takes effect (the constructor cannot call a descendant's).
+    virtual TPmGridColumns* CreateColumns();
+    virtual TPmGridFilter* CreateFilterGrid();
+    virtual TPmGridSearch* CreateSearch();
+    virtual TPmGridTreeView* CreateTreeView();
+    virtual TPmGridDataLink* CreateDataLink();
+    virtual TPmGridStyle* CreateGridStyle();
+    virtual TPmScrollProp* CreateScrollProp();
+    virtual TPmGridSettings* CreateSettings();
+
+    // ---- the generic grid ----
+    void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) override;
+    void RowHeightsChanged() override;
+    void ColWidthsChanged() override;
+    void TopLeftChanged() override;
+    void Resize() override;
+    void CreateWnd() override;
+    void Loaded() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    bool DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) override;
+    bool DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) override;
+    void WMVScroll(TScrollCode ScrollCode, int Pos) override;
+    // The vertical bar tells the dataset cursor's place, not TopRow's.
+    void UpdateVertScrollRange() override;
+    bool SelectCell(int ACol, int ARow) override;
+    QString GetEditText(int ACol, int ARow) override;
+    void SetEditText(int ACol, int ARow, const QString& Value) override;
+
+    // ---- reactions to the data link ----
+    virtual void LinkActive(bool Value);
+    virtual void DataChanged();
+    virtual void RecordChanged(TField* Field);
+    virtual void Scroll(int Distance);
+    virtual void EditingChanged();
+    virtual void FocusField(TField** Field);
+    virtual void UpdateData();
+
+    // ---- seams for the later parts (bodies there) ----
+    virtual void LoadListItems() {}
+    virtual void LoadTotals() {}
+    virtual void SelectionTimerFired() {}
+    virtual void ChangeDataSetFilter(bool AFiltered, const QString& AFilter) {}
+    virtual void ChangeDataSetOrder(const QString& OrderFields) {}
+    // Counts the records for the sequence numbers.
+    virtual void CountSequence();
+    // The notifiers fire the event of the same name.
+    virtual void SequenceUpdated();
+    virtual void ListItemsUpdated();
+    virtual void TotalsUpdated();
+
+    // ---- painting helpers (PmGridPaint.cpp) ----
+    void DrawIndicatorCell(const TRect& ARect, int ARow);
+    void DrawTitleCell(int ACol, int ARow, const TRect& ARect);
+    void DrawDataCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState);
+
+private:
+    friend class TPmGridLayoutScope;
+    template <class T>
+    T* Owned(std::unique_ptr<T>& Object, T* (TPmCustomDBGrid::*Factory)()) const
+    {
+        if (!Object)
+            Object.reset((const_cast<TPmCustomDBGrid*>(this)->*Factory)());
+        return Object.get();
+    }
+    void InternalLayout();
+    void BuildFieldMap();
+    void BindColumns();
+    void CalcRowHeights();
+    void UpdateRowCount();
+    void UpdateActive();
+    void SizeTotalRows();
+    int TitleLevelHeights(std::vector<int>& Levels);
+    int FontLineHeight(const TFont* Font) const;
+    bool AcquireLayoutLock();
+    void UpdateColumnAttributes();
+    void ScheduleDelayed(std::unique_ptr<QTimer>& Timer, void (TPmCustomDBGrid::*Run)());
+    void RunSequenceCount();
+    void RunTotals();
+    void RunListItems();
+    void MoveDataSetBy(int Distance);
+    void SetVerticalBar(int Min, int Max, int Page, int Pos);
+
+    mutable std::unique_ptr<TPmGridDataLink> FDataLink;
+    mutable std::unique_ptr<TPmGridColumns> FColumns;
+    mutable std::unique_ptr<TPmGridFilter> FFilterGrid;
+    mutable std::unique_ptr<TPmGridSearch> FSearch;
+    mutable std::unique_ptr<TPmGridTreeView> FTreeView;
+    mutable std::unique_ptr<TPmGridStyle> FGridStyle;
+    mutable std::unique_ptr<TPmScrollProp> FScrollProp;
+    mutable std::unique_ptr<TPmGridSettings> FSettings;
+    std::unique_ptr<TFont> FTitleFont;
+    std::unique_ptr<TFont> FHeaderFont;
+
+    TPmGridOptions FOptions;
+    TPmGridOptionsEx FOptionsEx;
+    TPmGridOptionsExt FOptionsExt;
+
+    Byte FTitleOffset = 1;
+    Byte FIndicatorOffset = 1;
+    Byte FUpdateLock = 0;
+    Byte FLayoutLock = 0;
+    Byte FChangeLock = 0;
+    Byte FSelectLock = 0;
+    int FInvalidateLock = 0;
+    int FOrderLock = 0;
+    int FFixedCols = 0;
+    int FHeaderRowCount = 0;
+    int FHeaderRowHeight = 0;
+    int FHeaderLinesCount = 1;
+    int FTitleLinesCount = 1;
+    int FLinesCount = 1;
+    int FLinesCountMax = -1;
+    int FLinesCountMin = 1;
+    int FLineHeight = 0;
+    int FTotalOffset = 0;
+    int FTotalHeader = 0;
+    int FTotalValues = 0;
+    int FTotalFooter = 0;
+    int FTotalRowHeight = 0;
+    bool FRowCalculated = false;
+    int FLastRowHeight = 0;
+    int FSelRow = 0;
+    int FRecCount = 0;
+    int FRecNumber = 0;
+    int FRowNumber = 0;
+    int FPositionDisabled = 0;
+    QByteArray FLastBookmark;
+    Variant FLastKeyValues;
+    int FLastPosition = 0;
+    int FGridDisabled = 0;
+    QByteArray FGridBookmark;
+    int FGridPosition = 0;
+    bool FGridEnabled = true;
+    std::unique_ptr<QTimer> FLoaderTimer;
+    std::unique_ptr<QTimer> FSelectTimer;
+    std::unique_ptr<QTimer> FTotalsTimer;
+    std::unique_ptr<QTimer> FUpdateTimer;
+    bool FInUpdateListItems = false;
+    bool FInUpdateSequence = false;
+    bool FInUpdateTotals = false;
+    bool FLayoutFromDataSet = false;
+    bool FLayoutPending = false;
+    bool FExpandHeaders = false;
+    bool FReadOnly = false;
+    bool FStretchMode = false;
+    bool FStretching = false;
+    bool FFiltered = false;
+    bool FInColumnMove = false;
+    bool FSyncingRow = false;
+    bool FInRowCountUpdate = false;
+    bool FDestroying = false;  // setting the buffer count refetches and notifies  // the grid follows the dataset's active record
+    int FLastLeftCol = 0;
+    int FIndicatorWidth = 20;
+    int FDefaultWidthMin = -1;
+    int FDefaultWidthMax = -1;
+    int FWheelScrollRows = 0;
+    QString FFilter;
+    QString FKeyFields;
+    QString FEditText;
+    std::vector<TPmColumn*> FVisibleColumns;
+};
+
+// The layout bracket as a scope: the outermost end lays the grid out once.
+class TPmGridLayoutScope
+{
+public:
+    explicit TPmGridLayoutScope(TPmCustomDBGrid* Grid) : FGrid(Grid)
+    {
+        if (FGrid)
+            FGrid->BeginLayout();
+    }
+    ~TPmGridLayoutScope()
+    {
+        if (FGrid)
+            FGrid->EndLayout();
+    }
+    TPmGridLayoutScope(const TPmGridLayoutScope&) = delete;
+    TPmGridLayoutScope& operator=(const TPmGridLayoutScope&) = delete;
+
+private:
+    TPmCustomDBGrid* FGrid;
+};
+
+// ---- the published grid ----
+
+class TPmGrid : public TPmCustomDBGrid
+{
+    Q_GADGET PM_OBJECT
+    Q_PROPERTY(PmGrids::TPmGridColumns* Columns READ Columns)
+    Q_PROPERTY(int FixedCols READ FixedCols WRITE SetFixedCols)
+    Q_PROPERTY(int HeaderLinesCount READ HeaderLinesCount WRITE SetHeaderLinesCount)
+    Q_PROPERTY(int IndicatorWidth READ IndicatorWidth WRITE SetIndicatorWidth)
+    Q_PROPERTY(int LinesCount READ LinesCount WRITE SetLinesCount)
+    Q_PROPERTY(int LinesCountMax READ LinesCountMax WRITE SetLinesCountMax)
+    Q_PROPERTY(int LinesCountMin READ LinesCountMin WRITE SetLinesCountMin)
+    Q_PROPERTY(PmGrids::TPmGridOptions Options READ Options WRITE SetOptions)
+    Q_PROPERTY(PmGrids::TPmGridOptionsEx OptionsEx READ OptionsEx WRITE SetOptionsEx)
+    Q_PROPERTY(PmGrids::TPmGridOptionsExt OptionsExt READ OptionsExt WRITE SetOptionsExt)
+    Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
+    Q_PROPERTY(int TitleLinesCount READ TitleLinesCount WRITE SetTitleLinesCount)
+    Q_PROPERTY(int WheelScrollRows READ WheelScrollRows WRITE SetWheelScrollRows)
+    Q_PROPERTY(int DefaultWidthMin READ DefaultWidthMin WRITE SetDefaultWidthMin)
+    Q_PROPERTY(int DefaultWidthMax READ DefaultWidthMax WRITE SetDefaultWidthMax)
+    Q_PROPERTY(QString KeyFields READ KeyFields WRITE SetKeyFields)
+    Q_PROPERTY(PmGrids::TPmGridFilter* FilterGrid READ FilterGrid)
+    Q_PROPERTY(PmGrids::TPmGridSearch* Search READ Search)
+    Q_PROPERTY(PmGrids::TPmGridSettings* Settings READ Settings)
+    Q_PROPERTY(PmGrids::TPmGridTreeView* TreeView READ TreeView)
+    Q_PROPERTY(PmGrids::TPmGridStyle* GridStyle READ GridStyle)
+    Q_PROPERTY(PmGrids::TPmScrollProp* ScrollProp READ ScrollProp)
+    PM_DEFAULT(FixedCols, 0)
+    PM_DEFAULT(HeaderLinesCount, 1)
+    PM_DEFAULT(IndicatorWidth, 20)
+    PM_DEFAULT(LinesCount, 1)
+    PM_DEFAULT(LinesCountMax, -1)
+    PM_DEFAULT(LinesCountMin, 1)
+    PM_DEFAULT(ReadOnly, 0)
+    PM_DEFAULT(TitleLinesCount, 1)
+    PM_DEFAULT(WheelScrollRows, 0)
+    PM_DEFAULT(DefaultWidthMin, -1)
+    PM_DEFAULT(DefaultWidthMax, -1)
+public:
+    Q_INVOKABLE explicit TPmGrid(TComponent* AOwner = nullptr);
+};
+
+}  // namespace PmGrids

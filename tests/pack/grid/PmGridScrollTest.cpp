@@ -1,0 +1,138 @@
+// Vertical scrolling on the dataset cursor, the mouse wheel, sequence
+// numbers, delayed recounts and position keeping.
+
+#include "GridFixture.h"
+
+#include "platform/db/Field.h"
+
+#include <QScrollBar>
+#include <QTest>
+
+namespace PmGridTest {
+
+class PmGridScroll : public GridFixture
+{
+protected:
+    QScrollBar* Bar() { return Grid->ScrollBar(sbVertical); }
+    int Current() { return Data->FieldByName(QStringLiteral("Id"))->AsInteger(); }
+
+    void Wheel(int Steps, Qt::KeyboardModifiers Modifiers = Qt::NoModifier)
+    {
+        QWidget* window = Grid->Handle();
+        const QPointF at(window->width() / 2, window->height() / 2);
+        QWheelEvent event(at, window->mapToGlobal(at), QPoint(), QPoint(0, 120 * Steps), Qt::NoButton, Modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(window, &event);
+    }
+};
+
+TEST_F(PmGridScroll, BarFollowsTheCurrentRecord)
+{
+    Open();
+    EXPECT_EQ(Bar()->minimum(), 1);
+    EXPECT_EQ(Bar()->value(), 1);
+    Data->MoveBy(20);
+    EXPECT_EQ(Bar()->value(), 21);
+    Data->Last();
+    EXPECT_EQ(Bar()->value(), Bar()->maximum());
+    EXPECT_EQ(Bar()->maximum(), 50);
+}
+
+TEST_F(PmGridScroll, ThumbInTheMiddleOfAMillionRecords)
+{
+    Contacts.clear();
+    Contacts.resize(1000000);
+    for (int i = 0; i < 1000000; ++i)
+        Contacts[size_t(i)].Id = i + 1;
+    Open();
+    QScrollBar* bar = Bar();
+    EXPECT_EQ(bar->maximum(), 1000000);
+    bar->setSliderDown(true);
+    bar->setSliderPosition(500000);
+    bar->setSliderDown(false);
+    QApplication::processEvents();
+    EXPECT_EQ(Current(), 500000);
+    EXPECT_EQ(Data->RecNo(), 500000);
+    EXPECT_EQ(bar->value(), 500000);
+}
+
+TEST_F(PmGridScroll, WheelMovesByLinesOneOrAPage)
+{
+    Open();
+    const int lines = QApplication::wheelScrollLines();
+    Wheel(-1);
+    EXPECT_EQ(Current(), 1 + lines);
+    Wheel(-1, Qt::ControlModifier);
+    EXPECT_EQ(Current(), 2 + lines);
+    Wheel(-1, Qt::ShiftModifier);
+    EXPECT_EQ(Current(), 2 + lines + Grid->PageSize());
+    Wheel(1, Qt::ControlModifier);
+    EXPECT_EQ(Current(), 1 + lines + Grid->PageSize());
+    Grid->SetWheelScrollRows(-1);
+    EXPECT_EQ(Grid->MouseWheelScrollRows(TShiftState()), Grid->DataLink()->BufferCount());
+}
+
+TEST_F(PmGridScroll, SequenceNumbersAndOneDelayedRecount)
+{
+    Open();
+    int recounts = 0;
+    Grid->OnSequenceUpdated = [&recounts](TObject*) { ++recounts; };
+    Grid->SetOptions(Grid->Options() | dgForceSequence);
+    Grid->PerformDelayed();
+    EXPECT_EQ(recounts, 1);
+    EXPECT_EQ(Grid->RecCount(), 50);
+    EXPECT_EQ(Grid->RecNumber(), 1);
+    Data->MoveBy(4);
+    EXPECT_EQ(Grid->RecNumber(), 5);
+    recounts = 0;
+    for (int i = 0; i < 5; ++i) {
+        Data->Append();
+        Data->FieldByName(QStringLiteral("Name"))->SetAsString(QStringLiteral("More%1").arg(i));
+        Data->Post();
+    }
+    EXPECT_EQ(recounts, 0);
+    QTest::qWait(400);
+    EXPECT_EQ(recounts, 1);
+    EXPECT_EQ(Grid->RecCount(), 55);
+    EXPECT_EQ(Grid->RecNumber(), 55);
+}
+
+TEST_F(PmGridScroll, ResortKeepsTheRecordOnItsScreenRow)
+{
+    Open();
+    Grid->SetKeyFields(QStringLiteral("Id"));
+    Data->MoveBy(5);
+    ASSERT_EQ(Grid->Position(), 5);
+    const int id = Current();
+    Grid->DisablePosition();
+    Data->SetIndexFieldNames(QStringLiteral("City;Name"));
+    Grid->EnablePosition(true);
+    EXPECT_EQ(Current(), id);
+    EXPECT_EQ(Grid->Position(), 5);
+    EXPECT_EQ(Grid->Row(), Grid->TitleRowCount() + 5);
+    // A refresh finds the record again by its key.
+    Grid->RefreshDataSet();
+    EXPECT_EQ(Current(), id);
+}
+
+TEST_F(PmGridScroll, RefreshWritesAPendingEditFirst)
+{
+    Open();
+    Data->Edit();
+    Data->FieldByName(QStringLiteral("Name"))->SetAsString(QStringLiteral("Kept"));
+    Grid->RefreshDataSet(QStringLiteral("Id"));
+    EXPECT_EQ(Contacts[0].Name, QStringLiteral("Kept"));
+    EXPECT_EQ(Data->FieldByName(QStringLiteral("Name"))->AsString(), QStringLiteral("Kept"));
+}
+
+TEST_F(PmGridScroll, GotoPositionClampsToTheLastRow)
+{
+    Open();
+    Data->MoveBy(20);
+    const QByteArray bookmark = Data->Bookmark();
+    EXPECT_TRUE(Grid->GotoPosition(1000, bookmark));
+    EXPECT_EQ(Grid->Position(), Grid->DataLink()->BufferCount() - 1);
+    EXPECT_EQ(Current(), 21);
+}
+
+}  // namespace PmGridTest

@@ -1,0 +1,44 @@
+// Graphic properties become graphic fields once RegisterGraphicProperties ran.
+#include "UiTestSupport.h"
+#include "platform/ui/GraphicProperties.h"
+
+#include <QBuffer>
+
+namespace {
+
+class TPhotoItem : public TPersistent
+{
+    Q_GADGET PM_OBJECT
+    Q_PROPERTY(TBitmap* Photo READ Photo)
+public:
+    Q_INVOKABLE TPhotoItem() = default;
+    ~TPhotoItem() override { delete FPhoto; }
+    TBitmap* Photo() const { return FPhoto; }
+    TBitmap* FPhoto = new TBitmap;
+};
+
+}  // namespace
+
+TEST_F(UiTest, GraphicPropertiesReadAndWriteTheirImageAsBytes)
+{
+    RegisterGraphicProperties();
+    EXPECT_EQ(PmProp::PropertyFieldType(ClassOf<TPhotoItem>(), GetPropInfo(ClassOf<TPhotoItem>(), "Photo"), true),
+              ftGraphic);
+    TPhotoItem item;
+    Variant value;
+    PmProp::GetPropertyValue(value, &item, QStringLiteral("Photo"));
+    EXPECT_TRUE(value.IsNull());  // an empty picture
+
+    item.Photo()->SetSize(3, 2);
+    PmProp::GetPropertyValue(value, &item, QStringLiteral("Photo"));
+    const QByteArray bytes = value.AsBytes();
+    ASSERT_TRUE(bytes.startsWith("BM"));
+    TPhotoItem copy;
+    PmProp::SetPropertyValue(&copy, QStringLiteral("Photo"), value);
+    EXPECT_EQ(copy.Photo()->Width(), 3);
+    EXPECT_THROW(PmProp::SetPropertyValue(&copy, QStringLiteral("Photo"), Variant(QByteArray("BMnot an image"))),
+                 EInvalidGraphic);
+    EXPECT_TRUE(copy.Photo()->Empty());
+}
+
+#include "GraphicPropertiesTest.moc"
