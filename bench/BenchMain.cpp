@@ -7,6 +7,7 @@
 // Prints one table of figures and ratios; --json writes the same figures.
 
 #include "bench/BenchContext.h"
+#include "bench/BenchGenericGrid.h"
 #include "bench/BenchReport.h"
 
 #include <QApplication>
@@ -100,6 +101,8 @@ int main(int argc, char** argv)
         {QStringLiteral("locate"), Bench::RunLocateTask}, {QStringLiteral("walk"), Bench::RunWalkTask},
         {QStringLiteral("load"), Bench::RunPacketLoadTask}, {QStringLiteral("save"), Bench::RunPacketSaveTask},
         {QStringLiteral("memory"), Bench::RunMemoryTask},
+        {QStringLiteral("grid-paint"), Bench::RunGridPaintTask}, {QStringLiteral("grid-page"), Bench::RunGridPageTask},
+        {QStringLiteral("grid-jump"), Bench::RunGridJumpTask},
     };
     std::vector<Bench::TaskReport> reports;
     bool disagreement = false;
