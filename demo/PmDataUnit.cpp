@@ -10,6 +10,7 @@
 #include "demo/PmDataClassInfo.h"
 #include "pack/data/PmList.h"
 #include "pack/grid/PmGridOptions.h"
+#include "pack/grid/PmGridPaint.h"
 #include "pack/grid/PmGrids.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
@@ -37,6 +38,9 @@ TPmGrid* CreatePage0Grid(TComponent* Owner, TWinControl* Parent, const QString& 
     grid->SetDataSource(Source);
     grid->FilterGrid()->SetAutoFilter(true);
     grid->SetFixedCols(1);
+    grid->SetFixedStyle(fsMild);
+    grid->Gradient()->SetOptions(PkGraph::TPkGradientOptions(PkGraph::goGradient) | PkGraph::goHotButton |
+                                 PkGraph::goHotTrack | PkGraph::goHotColor);
     return grid;
 }
 

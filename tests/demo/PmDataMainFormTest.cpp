@@ -6,6 +6,7 @@
 
 #include "pack/data/PmList.h"
 #include "pack/grid/PmGridOptions.h"
+#include "pack/grid/PmGridPaint.h"
 #include "pack/grid/PmGrids.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
@@ -165,6 +166,10 @@ TEST_F(PmDataMainFormTest, EachGridSitsUnderItsCheckBoxWithItsSettings)
         EXPECT_EQ(c.Grid->DataSource(), c.Source);
         EXPECT_TRUE(c.Grid->FilterGrid()->AutoFilter());
         EXPECT_EQ(c.Grid->FixedCols(), 1);
+        EXPECT_EQ(c.Grid->FixedStyle(), PmGrids::fsMild);
+        EXPECT_EQ(c.Grid->Gradient()->Options(),
+                  PkGraph::TPkGradientOptions(PkGraph::goGradient) | PkGraph::goHotButton | PkGraph::goHotTrack |
+                      PkGraph::goHotColor);
         EXPECT_TRUE(c.Grid->Widget()->isVisible());
         EXPECT_GE(c.Grid->Top(), c.Box->Top() + c.Box->Height());
         EXPECT_EQ(c.Grid->Left(), c.Box->Left());
