@@ -9,19 +9,40 @@
 
 #include "demo/PmDataClassInfo.h"
 #include "pack/data/PmList.h"
+#include "pack/grid/PmGridOptions.h"
+#include "pack/grid/PmGridPaint.h"
+#include "pack/grid/PmGrids.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/StdCtrls.h"
 
+#include <algorithm>
+
+using namespace PmGrids;
 using namespace PmList;
 
 namespace {
 
-// Page 0: each table's check box sits above its half of the sheet.
+// Page 0: the sheet is split in two halves, each a check box over its grid.
 constexpr int PageMargin = 8;
 constexpr int CheckBoxHeight = 17;
 constexpr int CheckBoxWidth = 240;
+constexpr int CheckBoxGap = 4;
+
+TPmGrid* CreatePage0Grid(TComponent* Owner, TWinControl* Parent, const QString& Name, TDataSource* Source)
+{
+    auto* grid = new TPmGrid(Owner);
+    grid->SetName(Name);
+    grid->SetParent(Parent);
+    grid->SetDataSource(Source);
+    grid->FilterGrid()->SetAutoFilter(true);
+    grid->SetFixedCols(1);
+    grid->SetFixedStyle(fsMild);
+    grid->Gradient()->SetOptions(PkGraph::TPkGradientOptions(PkGraph::goGradient) | PkGraph::goHotButton |
+                                 PkGraph::goHotTrack | PkGraph::goHotColor);
+    return grid;
+}
 
 } // namespace
 
@@ -82,6 +103,9 @@ TPmDataMainForm::TPmDataMainForm(TComponent* AOwner)
     CheckBox2->SetChecked(true);
     CheckBox2->OnClick = [this](TObject*) { PmTable2->SetFiltered(CheckBox2->Checked()); };
 
+    PmGrid1 = CreatePage0Grid(this, MainTabSheet, QStringLiteral("PmGrid1"), DataSource1);
+    PmGrid2 = CreatePage0Grid(this, MainTabSheet, QStringLiteral("PmGrid2"), DataSource2);
+
     MainTabSheet->OnResize = [this](TObject*) { LayoutPage0(); };
     LayoutPage0();
 }
@@ -93,9 +117,14 @@ void TPmDataMainForm::AdoptPage(TTabSheet* Sheet)
 
 void TPmDataMainForm::LayoutPage0()
 {
+    const int width = std::max(0, MainTabSheet->ClientWidth() - 2 * PageMargin);
     const int half = MainTabSheet->ClientHeight() / 2;
+    const int gridTop = PageMargin / 2 + CheckBoxHeight + CheckBoxGap;
+    const int gridHeight = std::max(0, half - gridTop - PageMargin / 2);
     CheckBox1->SetBounds(PageMargin, PageMargin / 2, CheckBoxWidth, CheckBoxHeight);
+    PmGrid1->SetBounds(PageMargin, gridTop, width, gridHeight);
     CheckBox2->SetBounds(PageMargin, half + PageMargin / 2, CheckBoxWidth, CheckBoxHeight);
+    PmGrid2->SetBounds(PageMargin, half + gridTop, width, gridHeight);
 }
 
 void TPmDataMainForm::FormCreate(TObject* Sender)
@@ -104,6 +133,8 @@ void TPmDataMainForm::FormCreate(TObject* Sender)
     PmTable2->SetItemClass(ClassOf<TDataProviderInfo>());
     PmTable1->Open();
     PmTable2->Open();
+    PmGrid1->UpdateSequence(false);
+    PmGrid2->UpdateSequence(false);
 }
 
 void TPmDataMainForm::PmTableAfterOpen(TDataSet* DataSet)

@@ -14,6 +14,9 @@ class TTabSheet;
 namespace PmList {
 class TPmTable;
 }
+namespace PmGrids {
+class TPmGrid;
+}
 
 class TPmDataMainForm : public TForm
 {
@@ -27,6 +30,8 @@ public:
 
     TPageControl* MainPageControl;
     TTabSheet* MainTabSheet;
+    PmGrids::TPmGrid* PmGrid1;
+    PmGrids::TPmGrid* PmGrid2;
     TCheckBox* CheckBox1;
     TCheckBox* CheckBox2;
     TDataSource* DataSource1;

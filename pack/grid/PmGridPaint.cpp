@@ -1,113 +1,444 @@
-// Cell painting of the data-aware grid: the titles' captions, the field texts
-// of the data rows, the indicator of the active record and plain fixed
-// colours. Data cells are read from the record buffers only: the link's
-// active record is moved to the painted row for the moment and put back, so
-// painting never moves the dataset cursor.
+// Cell painting of the data-aware grid: the filler and indicator cells, the
+// title cells with header bands, buttons, images and sort markers, the data
+// cells, the blank row and the total cells.
+//
+// Invariants kept on every path:
+// - Painting never moves the dataset cursor: a data cell reads its row from
+//   the record buffers by making that buffer the link's active record for
+//   the moment, and puts the active record and the row number back even
+//   when a handler raises.
+// - An image index that comes from outside the painter (an event, a
+//   property, a field) is drawn only when it lies inside its image list.
+// - Lines whose colour the grid chooses are noted while the cells paint and
+//   laid over the generic grid's own lines when the paint ends.
 
+#include "pack/grid/PmGridPaint.h"
 #include "pack/grid/PmGrids.h"
+#include "pack/resources/PmGlyphs.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Colors.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionHeader>
+#include <QWidget>
 
 namespace PmGrids {
 
+using PkGraph::TPkGradient;
+
 namespace {
 
-// Text drawn inside Rect with a small margin, by the column's alignment.
-void DrawCellText(TCanvas* Canvas, const TRect& Rect, const QString& Text, TAlignment Alignment)
+// Puts the link's active record and the grid's row number back when a data
+// cell is done, also when a painting event raises.
+class TActiveRecordScope
 {
-    const int margin = 2;
-    const int width = Canvas->TextWidth(Text);
-    int x = Rect.Left + margin;
-    if (Alignment == taRightJustify)
-        x = Rect.Right - margin - width;
-    else if (Alignment == taCenter)
-        x = Rect.Left + (Rect.Right - Rect.Left - width) / 2;
-    const int y = Rect.Top + (Rect.Bottom - Rect.Top - Canvas->TextHeight(Text)) / 2;
-    Canvas->TextRect(Rect, x, y, Text);
+public:
+    TActiveRecordScope(TPmGridDataLink* Link, int& RowNumber, int Record)
+        : FLink(Link), FRowNumber(RowNumber), FSavedRecord(Link->ActiveRecord()), FSavedRowNumber(RowNumber)
+    {
+        FRowNumber = Record - FSavedRecord;
+        FLink->SetActiveRecord(Record);
+    }
+    ~TActiveRecordScope()
+    {
+        FLink->SetActiveRecord(FSavedRecord);
+        FRowNumber = FSavedRowNumber;
+    }
+    TActiveRecordScope(const TActiveRecordScope&) = delete;
+    TActiveRecordScope& operator=(const TActiveRecordScope&) = delete;
+
+private:
+    TPmGridDataLink* FLink;
+    int& FRowNumber;
+    int FSavedRecord;
+    int FSavedRowNumber;
+};
+
+void Fill(TCanvas* Canvas, const TRect& Rect, TColor Color)
+{
+    Canvas->Brush()->SetStyle(bsSolid);
+    Canvas->Brush()->SetColor(Color);
+    Canvas->FillRect(Rect);
+}
+
+// Draws image Index of List centred in Rect, when the index is in the list.
+void DrawCentred(TCanvas* Canvas, const TCustomImageList* List, int Index, const TRect& Rect, int Offset = 0)
+{
+    if (!List || Index < 0 || Index >= List->Count())
+        return;
+    List->Draw(Canvas, Rect.Left + (Rect.Width() - List->Width()) / 2 + Offset,
+               Rect.Top + (Rect.Height() - List->Height()) / 2 + Offset, Index);
+}
+
+int ScrollArrowWidth(const QWidget* Widget)
+{
+    return Widget->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Widget);
 }
 
 }  // namespace
 
+// ---- dispatch ----
+
 void TPmCustomDBGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState)
 {
-    if (FIndicatorOffset > 0 && ACol == 0)
-        DrawIndicatorCell(ARect, ARow);
-    else if (ARow < FTitleOffset)
-        DrawTitleCell(ACol, ARow, ARect);
-    else
+    if (ARect.IsEmpty())
+        return;
+    const int c = ACol - FIndicatorOffset;
+    const int r = ARow - FTitleOffset;
+    const int blank = RowCount() - FTitleOffset - FTotalOffset;
+    if (c < 0)
+        DrawIndicatorCell(ARect, ARow, AState);
+    else if (r < 0)
+        DrawTitleCell(ACol, ARow, ARect, AState);
+    else if (r > blank && FTotalOffset > 0)
+        PaintTotalCell(Canvas(), ARect, ColumnAt(ACol), ACol, r - blank - 1);
+    else if (r < blank && FDataLink->Active() && r < FDataLink->RecordCount())
         DrawDataCell(ACol, ARow, ARect, AState);
+    else
+        Fill(Canvas(), ARect, ColumnAt(ACol) && !(AState & gdFixed) ? ColumnAt(ACol)->Color() : Color());
+
+    // The lines after the cell, in the colours the grid chooses for them.
+    const int line = GridLineWidth();
+    if (line <= 0)
+        return;
+    if (AState & gdFixed) {
+        FLineFixups.push_back({QRect(ARect.Right, ARect.Top, line, ARect.Height() + line), FixedLineColor()});
+        FLineFixups.push_back({QRect(ARect.Left, ARect.Bottom, ARect.Width() + line, line), FixedLineColor()});
+    }
 }
 
-void TPmCustomDBGrid::DrawIndicatorCell(const TRect& ARect, int ARow)
+void TPmCustomDBGrid::PaintFiller(const TGridDrawInfo& DrawInfo)
+{
+    TCustomGrid::PaintFiller(DrawInfo);
+    QPainter* painter = Canvas()->Painter();
+    if (painter)
+        for (const TLineFixup& fix : FLineFixups)
+            painter->fillRect(fix.Rect, Canvas()->ToQColor(fix.Color));
+    FLineFixups.clear();
+}
+
+void TPmGridPainting::NoteDataLines(const TRect& ARect, TColor Background)
+{
+    TPmCustomDBGrid* grid = Grid();
+    const int line = grid->GridLineWidth();
+    if (line <= 0)
+        return;
+    auto lineColor = [&](TColor Color) { return int32_t(Color) == clNone ? Background : Color; };
+    if ((grid->Options() & dgColLines) && int32_t(FDataColLineColor) != clDefault)
+        FLineFixups.push_back(
+            {QRect(ARect.Right, ARect.Top, line, ARect.Height() + line), lineColor(FDataColLineColor)});
+    if ((grid->Options() & dgRowLines) && int32_t(FDataRowLineColor) != clDefault)
+        FLineFixups.push_back(
+            {QRect(ARect.Left, ARect.Bottom, ARect.Width() + line, line), lineColor(FDataRowLineColor)});
+}
+
+// ---- the indicator column ----
+
+void TPmCustomDBGrid::DrawIndicatorCell(const TRect& ARect, int ARow, TGridDrawState AState)
 {
     TCanvas* canvas = Canvas();
-    canvas->Brush()->SetColor(FixedColor());
-    canvas->FillRect(ARect);
-    if (!DataLink()->Active() || ARow != FSelRow || ARow < FTitleOffset)
-        return;
-    const TDataSetState state = DataSet()->State();
-    canvas->Font()->Assign(Font());
-    if (state == dsEdit || state == dsInsert) {
-        DrawCellText(canvas, ARect, state == dsEdit ? QStringLiteral("I") : QStringLiteral("*"), taCenter);
+    const bool title = ARow < FTitleOffset;
+    FillFixed(canvas, ARect, title ? FillerColor() : FixedColor(), AState, title);
+    if (title) {
+        // The filler glyph sits in the title row nearest the data.
+        if (ARow != FTitleOffset - 1)
+            return;
+        const int offset = (AState & gdPressed) ? 1 : 0;
+        const int index = FillerIndex();
+        if (index >= 0)
+            DrawCentred(canvas, TitleImages(), index, ARect, offset);
+        else if (index < -1)
+            DrawCentred(canvas, Indicators(), -index - 2, ARect, offset);
         return;
     }
-    // The arrow of the current record.
-    const int midY = (ARect.Top + ARect.Bottom) / 2;
-    const int size = std::max(3, std::min(ARect.Right - ARect.Left, ARect.Bottom - ARect.Top) / 4);
-    const int left = (ARect.Left + ARect.Right) / 2 - size / 2;
-    canvas->Brush()->SetColor(clWindowText);
-    canvas->Pen()->SetColor(clWindowText);
-    canvas->Polygon({TPoint(left, midY - size), TPoint(left + size, midY), TPoint(left, midY + size)});
+    const int record = ARow - FTitleOffset;
+    if (!FDataLink->Active() || record >= FDataLink->RecordCount())
+        return;
+    const bool multi = IsMultiSelected(-1, record);
+    int glyph = -1;
+    if (record == FDataLink->ActiveRecord()) {
+        FSelRow = ARow;
+        switch (DataSet()->State()) {
+        case dsEdit:
+            glyph = PmGlyphs::igEditing;
+            break;
+        case dsInsert:
+            glyph = PmGlyphs::igInserting;
+            break;
+        default:
+            glyph = multi ? PmGlyphs::igCurrentSelected : PmGlyphs::igCurrent;
+            break;
+        }
+    } else if (multi) {
+        glyph = PmGlyphs::igSelected;
+    }
+    glyph = CallCalcImageIndex(nullptr, glyph);
+    if (!(FOptions & dgIndicatorMarkOff))
+        DrawCentred(canvas, Indicators(), glyph, ARect);
 }
 
-void TPmCustomDBGrid::DrawTitleCell(int ACol, int ARow, const TRect& ARect)
+// ---- title cells ----
+
+void TPmCustomDBGrid::DrawTitleCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState)
 {
     TCanvas* canvas = Canvas();
     TPmColumn* column = ColumnAt(ACol);
-    canvas->Brush()->SetColor(column ? column->Title()->Color() : FixedColor());
-    canvas->FillRect(ARect);
-    if (!column)
+    if (!column) {
+        FillFixed(canvas, ARect, FixedColor(), AState, true);
         return;
-    // The caption stands in the column's own level; the rows above show its
-    // ancestors' captions.
+    }
+    // A column below expanded parents shows its ancestors' captions in the
+    // rows above its own.
     TPmColumn* shown = column;
     for (int level = column->Depth(); level > ARow && shown; --level)
         shown = shown->ParentColumn();
-    const bool own = shown == column;
-    if (!shown || (own && ARow < column->Depth()))
+    if (!shown || (shown == column && ARow < column->Depth())) {
+        FillFixed(canvas, ARect, column->Title()->Color(), AState, true);
         return;
-    canvas->Font()->Assign(shown->Title()->Font());
-    DrawCellText(canvas, ARect, shown->Title()->Caption(), shown->Title()->Alignment());
+    }
+    TPmColumnTitle* title = shown->Title();
+    TRect rect = ARect;
+
+    // Header bands, each as wide as the group of columns it heads.
+    const int bands = (FOptions & dgTitleHeaders) && shown == column ? title->HeaderRowCount() : 0;
+    for (int i = 0; i < bands && FHeaderRowHeight > 0; ++i) {
+        TRect band(rect.Left, rect.Top, rect.Right, rect.Top + FHeaderRowHeight - GridLineWidth());
+        TRect whole = band;
+        for (TPmColumn* left = title->HeaderLeft(i); left; left = left->Title()->HeaderLeft(i))
+            whole.Left = std::min(whole.Left, CellRect(RawColumn(left->Index()), ARow).Left);
+        for (TPmColumn* right = title->HeaderRight(i); right; right = right->Title()->HeaderRight(i)) {
+            const TRect cell = CellRect(RawColumn(right->Index()), ARow);
+            if (!cell.IsEmpty())
+                whole.Right = std::max(whole.Right, cell.Right);
+        }
+        FillFixed(canvas, band, HeaderColor(), TGridDrawState(gdFixed), true);
+        canvas->Font()->Assign(HeaderFont());
+        TPmCellText text;
+        text.Text = title->HeaderRows(i);
+        text.Alignment = taCenter;
+        text.WordWrap = true;
+        canvas->Painter()->save();
+        canvas->Painter()->setClipRect(band.ToQRect(), Qt::IntersectClip);
+        DrawCellText(canvas, whole, text);
+        canvas->Painter()->restore();
+        FLineFixups.push_back({QRect(band.Left, band.Bottom, band.Width(), GridLineWidth()), FixedLineColor()});
+        rect.Top = band.Bottom + GridLineWidth();
+    }
+
+    FillFixed(canvas, rect, title->Color(), AState, true);
+    const int offset = (AState & gdPressed) ? 1 : 0;
+    TRect area = rect;
+    area.Left += offset;
+    area.Top += offset;
+
+    // The title button at the right edge.
+    const int arrow = ScrollArrowWidth(Handle());
+    if (shown == column && rect.Width() >= arrow && ShowsTitleButton(column)) {
+        const TRect button(rect.Right - arrow, rect.Top, rect.Right, rect.Bottom);
+        DrawTitleButton(canvas, button, column, AState);
+        area.Right = button.Left;
+    }
+
+    const int margin = GridStyle()->TitleColMargin();
+    const TAlignment alignment = title->Alignment();
+    canvas->Font()->Assign(title->Font());
+    const QString caption = title->Caption();
+
+    // The sort marker at the right, or after the caption.
+    const TCustomImageList* markers = Markers();
+    const int marker = shown == column ? title->MarkerIndex() : -1;
+    const bool hasMarker = markers && marker >= 0 && marker < markers->Count();
+    TRect markerRect;
+    if (hasMarker) {
+        const int w = markers->Width();
+        int left = area.Right - margin - w - 1;
+        if ((FOptions & dgMarkerAutoAlign) && alignment != taRightJustify) {
+            const int textWidth = canvas->TextWidth(caption);
+            const int follow = alignment == taLeftJustify
+                                   ? area.Left + textWidth + 2 * margin + 1 + 2
+                                   : (area.Left + area.Right) / 2 + textWidth / 2 + margin + 1;
+            if (follow < left)
+                left = follow;
+        }
+        // A marker at the right edge takes its width from the caption;
+        // one that follows the caption leaves the caption where it was.
+        if (left == area.Right - margin - w - 1)
+            area.Right = left - 2;
+        markerRect = Bounds(left, area.Top + (area.Height() - markers->Height()) / 2, w, markers->Height());
+    }
+
+    // The title image at the left (centred for an empty caption without marker).
+    const TCustomImageList* images = TitleImages();
+    const int image = title->ImageIndex();
+    if (images && image >= 0 && image < images->Count()) {
+        if (caption.isEmpty() && !hasMarker) {
+            DrawCentred(canvas, images, image, area);
+        } else {
+            images->Draw(canvas, area.Left + margin, area.Top + (area.Height() - images->Height()) / 2, image);
+            area.Left += margin + images->Width() + 2;
+        }
+    }
+
+    if (hasMarker) {
+        const bool systemMarker = IsGridThemed() && (FOptionsExt & dgForceSystemMarker);
+        if (systemMarker) {
+            // The theme's sort arrow, with the number of the glyph over it.
+            QStyleOptionHeader option;
+            option.initFrom(Handle());
+            option.rect = markerRect.ToQRect();
+            option.sortIndicator = (marker & 1) ? QStyleOptionHeader::SortDown : QStyleOptionHeader::SortUp;
+            Handle()->style()->drawPrimitive(QStyle::PE_IndicatorHeaderArrow, &option, canvas->Painter(), Handle());
+        }
+        markers->Draw(canvas, markerRect.Left, markerRect.Top, marker);
+    }
+
+    TPmCellText text;
+    text.Text = caption;
+    text.Alignment = alignment;
+    text.Ellipsis = title->Ellipsis();
+    text.WordWrap = title->WordWrap();
+    text.VAlignment = title->VAlignment();
+    text.MarginX = margin + 1;
+    text.RightToLeft = UseRightToLeftAlignment();
+    DrawCellText(canvas, area, text);
 }
+
+// ---- data cells ----
 
 void TPmCustomDBGrid::DrawDataCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState)
 {
     TCanvas* canvas = Canvas();
     TPmColumn* column = ColumnAt(ACol);
+    const int dataCol = ACol - FIndicatorOffset;
     const int record = ARow - FTitleOffset;
-    const bool dataRow = DataLink()->Active() && record >= 0 && record < DataLink()->RecordCount();
-    const bool selected = dataRow && ARow == FSelRow && (AState.testFlag(gdFocused) || AState.testFlag(gdSelected));
-    canvas->Brush()->SetColor(selected ? TColor(clHighlight) : column ? column->Color() : Color());
-    canvas->FillRect(ARect);
-    if (!column || !dataRow)
+    if (!column) {
+        Fill(canvas, ARect, Color());
         return;
-    canvas->Font()->Assign(column->Font());
-    if (selected)
-        canvas->Font()->SetColor(clHighlightText);
-    const int active = DataLink()->ActiveRecord();
-    const int rowNumber = FRowNumber;
-    DataLink()->SetActiveRecord(record);
-    FRowNumber = record - active;
-    try {
-        QString text = column->AutoNumber() ? QString::number(RecNumber()) : column->DisplayText();
-        DrawCellText(canvas, ARect, text, column->Alignment());
-    } catch (...) {
-        DataLink()->SetActiveRecord(active);
-        FRowNumber = rowNumber;
-        throw;
     }
-    DataLink()->SetActiveRecord(active);
-    FRowNumber = rowNumber;
+    const bool flip = column->SuppressRTL() && UseRightToLeftAlignment();
+    TActiveRecordScope keep(FDataLink.get(), FRowNumber, record);
+    const QString value = column->DisplayText();
+
+    // Background and font before selection.
+    const bool fixedCol = (AState & gdFixed) != 0;
+    TColor background = fixedCol ? FixedColor() : column->Color();
+    const TColor stripe = StripeColor();
+    const bool striped = int32_t(stripe) != clNone && !fixedCol && (record % 2) == 1;
+    if (striped) {
+        background = UsedColor(stripe, DefaultStripeColor());
+        if (ColorToRGB(background) == int32_t(RGB(192, 192, 192)))
+            background = RGB(232, 232, 232);
+    }
+    canvas->Font()->Assign(column->Font());
+
+    const bool highlight = HighlightCell(dataCol, record, value, AState);
+    if (highlight && int32_t(HighlightText()) != clNone)
+        canvas->Font()->SetColor(UsedColor(HighlightText(), DefaultHighlightText()));
+    if (!Enabled() && !GridDisabled())
+        canvas->Font()->SetColor(clGrayText);
+
+    const bool focusShown = (FOptions & dgAlwaysShowSelection) || Search()->Visible() || Focused();
+    TSelections selections;
+    if ((AState & gdFocused) && focusShown && (FUpdateLock == 0 || (FOptions & dgRowSelect)))
+        selections |= slCellSelected;
+    if (record == FDataLink->ActiveRecord())
+        selections |= slRowSelected;
+    const bool multi = IsMultiSelected(dataCol, record);
+    if (multi)
+        selections |= slMultiSelected;
+    if (fixedCol)
+        selections |= slCellFixed;
+    if (striped)
+        selections |= slRowStriped;
+
+    // Colour precedence: multi-selection, then the current row, then the current cell.
+    PkGraph::TPkGradientCells kind;
+    bool selectionColor = false;
+    if (highlight && multi && int32_t(SelectionColor()) != clNone) {
+        background = UsedColor(SelectionColor(), DefaultSelectionColor());
+        kind = PkGraph::gcMultiSelected;
+        selectionColor = true;
+    }
+    if ((selections & slRowSelected) && !fixedCol && int32_t(SelectRowColor()) != clNone &&
+        (FOptions & (dgRowSelect | dgAlwaysShowSelection) || Focused())) {
+        background = UsedColor(SelectRowColor(), DefaultSelectRowColor());
+        kind = PkGraph::gcSelectedRow;
+        selectionColor = true;
+    }
+    if (highlight && (AState & gdFocused || (FOptions & dgRowSelect))) {
+        if (int32_t(SelectCellColor()) != clNone) {
+            background = UsedColor(SelectCellColor(), DefaultSelectCellColor());
+            kind = PkGraph::gcSelectedCell;
+            selectionColor = true;
+        } else if (!multi) {
+            canvas->Font()->SetColor(column->Font()->Color());
+        }
+    }
+    if (!selectionColor && striped)
+        kind = PkGraph::gcStripedRows;
+
+    NoteDataLines(ARect, background);
+
+    TPmCellImage cellImage;
+    TColor fill = background;
+    if (DefaultDrawing()) {
+        if (column->CheckBox()) {
+            cellImage.Images = CheckBoxes();
+            cellImage.Index = column->CheckBoxImageIndex(false, cellImage.Images->Count());
+        } else if (column->ExpandBox()) {
+            int glyph = !column->IsExpandableBox() ? 2 : column->IsExpandedBox() ? 1 : 0;
+            const int asked = CallCalcImageIndex(column, glyph);
+            if (asked >= 0 && asked <= 2)
+                glyph = asked;
+            cellImage.Images = ExpandBoxes();
+            cellImage.Index = glyph + 3 * int(column->ExpandBoxSize());
+        }
+        if (OnPaintColumnCell)
+            OnPaintColumnCell(this, ARect, dataCol, column, highlight, selections, fill, canvas->Font(), cellImage);
+    }
+
+    const bool gradient = selectionColor || striped ? IsGradientMode() && (Gradient()->Cells() & kind) : false;
+    if (gradient && int32_t(fill) == int32_t(background))
+        Gradient()->FillCell(canvas, ARect, fill, false);
+    else
+        Fill(canvas, ARect, fill);
+
+    if (flip) {
+        canvas->Painter()->save();
+        canvas->Painter()->translate(ARect.Left + ARect.Right, 0);
+        canvas->Painter()->scale(-1, 1);
+    }
+    if (DefaultDrawing()) {
+        const TRect textRect = DrawCellImage(canvas, ARect, column, cellImage);
+        if (!textRect.IsEmpty() && !column->CheckBox() && !column->ExpandBox()) {
+            TPmCellText text;
+            text.Text = column->AutoNumber() ? QString::number(RecNumber()) : value;
+            text.Alignment = column->Alignment();
+            text.Ellipsis = column->Ellipsis();
+            text.WordWrap = column->WordWrap();
+            text.VAlignment = column->VAlignment();
+            text.MarginX = 2;
+            text.MarginY = GridStyle()->DataRowSpace() / 2;
+            text.RightToLeft = UseRightToLeftAlignment() && !flip;
+            if (Search()->Visible() && (!(Search()->Options() & soCurrentCol) || ACol == Col())) {
+                text.SearchText = Search()->Text();
+                text.SearchOptions = Search()->Options();
+                text.SearchColor = UsedColor(Search()->Color(), Search()->DefaultColor());
+            }
+            DrawCellText(canvas, textRect, text);
+        }
+    }
+    if (flip)
+        canvas->Painter()->restore();
+
+    if (OnDrawDataCell && Columns()->State() == csDefault)
+        OnDrawDataCell(this, ARect, column->Field(), AState);
+    if (OnDrawColumnCell)
+        OnDrawColumnCell(this, ARect, dataCol, column, AState);
 }
 
 }  // namespace PmGrids

@@ -21,6 +21,7 @@
 
 #include "pack/grid/PmGridColumns.h"
 #include "pack/grid/PmGridOptions.h"
+#include "pack/grid/PmGridPaint.h"
 #include "pack/grid/PmGridTypes.h"
 #include "platform/db/DataLink.h"
 #include "platform/ui/Grids.h"
@@ -99,7 +100,7 @@ private:
 
 // ---- the grid ----
 
-class TPmCustomDBGrid : public TCustomGrid
+class TPmCustomDBGrid : public TCustomGrid, public TPmGridPainting
 {
     Q_GADGET PM_OBJECT
 public:
@@ -270,7 +271,6 @@ public:
     bool LayoutFromDataSet() const { return FLayoutFromDataSet; }
     // Whether setting a default column's width updates its field's DisplayWidth.
     bool UpdateFieldWidths() const { return true; }
-    bool IsGridThemed() const { return false; }
     // The row selection belongs to the selection lists; until they exist no
     // row is selected and toggling does nothing.
     virtual bool IsCurrentRowSelected() const { return false; }
@@ -355,6 +355,7 @@ protected:
 
     // ---- the generic grid ----
     void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) override;
+    void PaintFiller(const TGridDrawInfo& DrawInfo) override;
     void RowHeightsChanged() override;
     void ColWidthsChanged() override;
     void TopLeftChanged() override;
@@ -394,8 +395,8 @@ protected:
     virtual void TotalsUpdated();
 
     // ---- painting helpers (PmGridPaint.cpp) ----
-    void DrawIndicatorCell(const TRect& ARect, int ARow);
-    void DrawTitleCell(int ACol, int ARow, const TRect& ARect);
+    void DrawIndicatorCell(const TRect& ARect, int ARow, TGridDrawState AState);
+    void DrawTitleCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState);
     void DrawDataCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState);
 
 private:

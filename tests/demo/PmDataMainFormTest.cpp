@@ -1,9 +1,14 @@
 // The main window as a person meets it: its caption and size, and page 0's
-// two tables open and filtered, with the widths their grids show.
+// two tables open and filtered, with the widths their grids show and the
+// texts the grids paint.
 
 #include "demo/PmDataUnit.h"
 
 #include "pack/data/PmList.h"
+#include "pack/grid/PmGridOptions.h"
+#include "pack/grid/PmGridPaint.h"
+#include "pack/grid/PmGrids.h"
+#include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/StdCtrls.h"
@@ -22,6 +27,25 @@ QStringList Components(TDataSet* DataSet)
         names.append(DataSet->FieldByName("Component")->AsString());
     DataSet->First();
     return names;
+}
+
+// The "Component" texts a grid paints, top to bottom, in one rendering.
+QStringList PaintedComponents(PmGrids::TPmGrid* Grid)
+{
+    QStringList texts;
+    Grid->OnColGetText = [&texts](TObject*, PmGrids::TPmColumn* Column, QString& Text, PmGrids::TTextKind Kind) {
+        if (Kind == PmGrids::tkDisplay && Column->FieldName() == QLatin1String("Component"))
+            texts.append(Text);
+    };
+    Grid->Widget()->grab();
+    Grid->OnColGetText = nullptr;
+    return texts;
+}
+
+// The first Count values of the "Component" column, in the dataset's order.
+QStringList FirstComponents(TDataSet* DataSet, int Count)
+{
+    return Components(DataSet).mid(0, Count);
 }
 
 class PmDataMainFormTest : public ::testing::Test
@@ -126,6 +150,65 @@ TEST_F(PmDataMainFormTest, ClickingACheckBoxSwitchesItsTablesFilter)
     QTest::mouseClick(FForm->CheckBox1->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
     EXPECT_FALSE(FForm->PmTable1->Filtered());
     EXPECT_TRUE(FForm->PmTable2->Filtered());
+}
+
+TEST_F(PmDataMainFormTest, EachGridSitsUnderItsCheckBoxWithItsSettings)
+{
+    struct TCase
+    {
+        PmGrids::TPmGrid* Grid;
+        TCheckBox* Box;
+        TDataSource* Source;
+    } cases[] = {{FForm->PmGrid1, FForm->CheckBox1, FForm->DataSource1},
+                 {FForm->PmGrid2, FForm->CheckBox2, FForm->DataSource2}};
+    for (const TCase& c : cases) {
+        EXPECT_EQ(c.Grid->Parent(), FForm->MainTabSheet);
+        EXPECT_EQ(c.Grid->DataSource(), c.Source);
+        EXPECT_TRUE(c.Grid->FilterGrid()->AutoFilter());
+        EXPECT_EQ(c.Grid->FixedCols(), 1);
+        EXPECT_EQ(c.Grid->FixedStyle(), PmGrids::fsMild);
+        EXPECT_EQ(c.Grid->Gradient()->Options(),
+                  PkGraph::TPkGradientOptions(PkGraph::goGradient) | PkGraph::goHotButton | PkGraph::goHotTrack |
+                      PkGraph::goHotColor);
+        EXPECT_TRUE(c.Grid->Widget()->isVisible());
+        EXPECT_GE(c.Grid->Top(), c.Box->Top() + c.Box->Height());
+        EXPECT_EQ(c.Grid->Left(), c.Box->Left());
+        EXPECT_GT(c.Grid->Height(), 100);
+    }
+    // The upper grid ends above the lower check box; both fit the sheet.
+    EXPECT_LE(FForm->PmGrid1->Top() + FForm->PmGrid1->Height(), FForm->CheckBox2->Top());
+    EXPECT_LE(FForm->PmGrid2->Top() + FForm->PmGrid2->Height(), FForm->MainTabSheet->ClientHeight());
+    EXPECT_LE(FForm->PmGrid1->Left() + FForm->PmGrid1->Width(), FForm->MainTabSheet->ClientWidth());
+}
+
+TEST_F(PmDataMainFormTest, TheGridsPaintTheTablesRowsInOrder)
+{
+    struct TCase
+    {
+        PmGrids::TPmGrid* Grid;
+        PmList::TPmTable* Table;
+        TCheckBox* Box;
+    } cases[] = {{FForm->PmGrid1, FForm->PmTable1, FForm->CheckBox1},
+                 {FForm->PmGrid2, FForm->PmTable2, FForm->CheckBox2}};
+    for (const TCase& c : cases) {
+        const QStringList filtered = PaintedComponents(c.Grid);
+        ASSERT_GE(filtered.size(), 3);
+        EXPECT_EQ(filtered, FirstComponents(c.Table, filtered.size()));
+        for (const QString& name : filtered)
+            EXPECT_FALSE(name.contains("Common")) << name.toStdString();
+
+        // With the box cleared the base classes come back, on screen too.
+        QTest::mouseClick(c.Box->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
+        QApplication::processEvents();
+        const QStringList all = PaintedComponents(c.Grid);
+        ASSERT_GE(all.size(), 3);
+        EXPECT_EQ(all, FirstComponents(c.Table, all.size()));
+        EXPECT_NE(all, filtered);
+    }
+    EXPECT_EQ(PaintedComponents(FForm->PmGrid1).mid(0, 3),
+              QStringList({"TPmCustomData", "TPmData", "TPmCustomDataSet"}));
+    EXPECT_EQ(PaintedComponents(FForm->PmGrid2).mid(0, 2),
+              QStringList({"TPmCustomDataProvider", "TPmCommonDataProvider"}));
 }
 
 } // namespace

@@ -58,9 +58,10 @@ TEST_F(PmGridLayout, PaintsTitlesTextsAndTheIndicator)
     // Title captions and field texts leave ink; the indicator marks row 3 only.
     EXPECT_TRUE(HasInk(image, Grid->CellRect(2, 0)));
     EXPECT_TRUE(HasInk(image, Grid->CellRect(2, 1)));
-    EXPECT_TRUE(HasInk(image, Grid->CellRect(0, 3)));
-    EXPECT_FALSE(HasInk(image, Grid->CellRect(0, 1)));
-    EXPECT_FALSE(HasInk(image, Grid->CellRect(0, 4)));
+    // Empty indicator cells show only the fixed cell's face.
+    const QImage idle = image.copy(Grid->CellRect(0, 1).ToQRect());
+    EXPECT_NE(image.copy(Grid->CellRect(0, 3).ToQRect()), idle);
+    EXPECT_EQ(image.copy(Grid->CellRect(0, 4).ToQRect()), idle);
 }
 
 TEST_F(PmGridLayout, EmptyDataSetShowsOneBlankRow)

@@ -107,10 +107,10 @@ TEST(PmGridOptionObjects, VisualStylePresetsAndTheSwitchToCustom)
     EXPECT_TRUE(style->IsCustom());  // the numbers are now stored
     style->SetTitleRowSpace(6);
     EXPECT_EQ(grid.Layouts(), 2);
-    // The default style follows theming; this platform draws unthemed.
+    // The default style follows theming: the themed preset spaces rows wider.
     style->SetVisualStyle(vsDefault);
     EXPECT_EQ(style->VisualStyle(), vsDefault);
-    EXPECT_EQ(style->DataRowSpace(), 3);
+    EXPECT_EQ(style->DataRowSpace(), grid.IsGridThemed() ? 4 : 3);
 }
 
 TEST(PmGridOptionObjects, OneNotificationPerChange)

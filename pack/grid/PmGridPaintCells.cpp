@@ -1,0 +1,298 @@
+// Pieces the cell painters share: fixed-cell backgrounds, cell images and
+// boxes, title buttons, total cells, the highlight rule and the default
+// content painting for owner-drawn cells.
+
+#include "pack/grid/PmGridPaint.h"
+#include "pack/grid/PmGrids.h"
+#include "pack/resources/PmGlyphs.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Colors.h"
+
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionHeader>
+#include <QWidget>
+
+namespace PmGrids {
+
+int TPmGridPainting::CallCalcImageIndex(TPmColumn* Column, int Index)
+{
+    if (!OnCalcImageIndex)
+        return Index;
+    try {
+        OnCalcImageIndex(Grid(), Column, Index);
+    } catch (...) {
+        // A failing handler shows no image rather than breaking the paint.
+        return -1;
+    }
+    return Index;
+}
+
+bool TPmGridPainting::HighlightCell(int DataCol, int DataRow, const QString& Value, TGridDrawState State) const
+{
+    const TPmCustomDBGrid* grid = Grid();
+    const bool currentRow = grid->DataLink()->Active() && DataRow == grid->DataLink()->ActiveRecord();
+    if ((State & gdFocused) || (currentRow && (grid->Options() & dgRowSelect) && (State & gdSelected)))
+        return true;
+    return IsMultiSelected(DataCol, DataRow);
+}
+
+QString TPmGridPainting::GetTotalText(TPmColumn* Column, int Index, TTextKind Kind)
+{
+    QString text;
+    if (OnTotalGetText)
+        OnTotalGetText(Grid(), Column, Index, text, Kind);
+    return text;
+}
+
+void TPmGridPainting::FillFixed(TCanvas* Canvas, const TRect& Rect, TColor Color, TGridDrawState State, bool Title)
+{
+    TPmCustomDBGrid* grid = Grid();
+    QPainter* painter = Canvas->Painter();
+    const bool hot = State & gdHotTrack, down = State & gdPressed;
+    if (IsGridThemed()) {
+        QStyleOptionHeader option;
+        option.initFrom(grid->Handle());
+        option.rect = Rect.ToQRect();
+        option.state |= QStyle::State_Raised;
+        if (hot)
+            option.state |= QStyle::State_MouseOver;
+        if (down)
+            option.state |= QStyle::State_Sunken;
+        const QColor color = Canvas->ToQColor(Color);
+        option.palette.setColor(QPalette::Button, color);
+        option.palette.setColor(QPalette::Window, color);
+        grid->Handle()->style()->drawControl(QStyle::CE_HeaderSection, &option, painter, grid->Handle());
+        return;
+    }
+    const bool flatStyle = FFixedStyle == fsFlat || FFixedStyle == fsGray || FFixedStyle == fsMild;
+    if (IsGradientMode() && flatStyle) {
+        FGradient->FillRect(Canvas, Rect, Color, hot, down);
+        return;
+    }
+    Canvas->Brush()->SetStyle(bsSolid);
+    Canvas->Brush()->SetColor(Color);
+    Canvas->FillRect(Rect);
+    if (flatStyle || !((grid->Options() & dgColLines) && (grid->Options() & dgRowLines)))
+        return;
+    TRect edge = Rect;
+    if (down)
+        DrawEdge(Canvas, edge, BDR_SUNKENOUTER, BF_RECT);
+    else if (FFixedStyle == fsDefault || FFixedStyle == fsNice)
+        DrawEdge(Canvas, edge, BDR_RAISEDINNER, BF_RECT);
+    else
+        DrawEdge(Canvas, edge, BDR_RAISEDINNER, BF_RECT | BF_SOFT);
+}
+
+TRect TPmGridPainting::DrawCellImage(TCanvas* Canvas, const TRect& Rect, TPmColumn* Column, const TPmCellImage& Image)
+{
+    const int margin = Column->ImageMargin();
+    const bool hasImage = Image.Assigned();
+    if (!hasImage && margin < 1)
+        return Rect;
+    TRect band = Rect;
+    TRect textRect = Rect;
+    if (margin >= 1) {
+        band.Left = Rect.Left + margin * 0;  // indentation by tree level comes with the tree view
+        band.Right = std::min(Rect.Right, band.Left + margin);
+        textRect.Left = band.Right;
+    } else if (!Column->Wallpaper()) {
+        textRect = TRect();  // the image fills the cell
+    }
+    if (!hasImage)
+        return textRect;
+    int w = 0, h = 0;
+    if (Image.Graphic) {
+        w = Image.Graphic->Width();
+        h = Image.Graphic->Height();
+    } else {
+        w = Image.Images->Width();
+        h = Image.Images->Height();
+    }
+    TAlignment alignment = taCenter;
+    if (Column->ImageDraw() == idAlignment)
+        alignment = Column->Alignment();
+    else if (Column->ImageDraw() == idOpposite)
+        alignment = Column->Alignment() == taLeftJustify ? taRightJustify : taLeftJustify;
+    int x = alignment == taLeftJustify   ? band.Left + 2
+            : alignment == taRightJustify ? band.Right - w - 2
+                                          : band.Left + (band.Width() - w) / 2;
+    int y = Column->VAlignment() == tvTopJustify      ? band.Top + 1
+            : Column->VAlignment() == tvBottomJustify ? band.Bottom - h - 1
+                                                      : band.Top + (band.Height() - h) / 2;
+    x += Column->ImageOffsetX();
+    y += Column->ImageOffsetY();
+    QPainter* painter = Canvas->Painter();
+    painter->save();
+    painter->setClipRect(band.ToQRect(), Qt::IntersectClip);
+    const bool themedBox = (Column->CheckBox() && Column->CheckBoxThemed()) ||
+                           (Column->ExpandBox() && Column->ExpandBoxThemed());
+    if (themedBox && IsGridThemed(true) && Column->CheckBox()) {
+        const int state = Column->CheckBoxState();
+        unsigned flags = DFCS_BUTTONCHECK;
+        if (state == 1)
+            flags |= DFCS_CHECKED;
+        else if (state == 2)
+            flags |= DFCS_BUTTON3STATE | DFCS_CHECKED;
+        DrawFrameControl(Canvas, Bounds(x, y, w, h), DFC_BUTTON, flags);
+    } else if (Image.Graphic) {
+        if (Column->ImageDraw() == idStretch || Column->ImageDraw() == idScaled)
+            Canvas->StretchDraw(band, Image.Graphic);
+        else
+            Canvas->Draw(x, y, Image.Graphic);
+    } else {
+        Image.Images->Draw(Canvas, x, y, Image.Index);
+    }
+    painter->restore();
+    return textRect;
+}
+
+bool TPmGridPainting::ShowsTitleButton(TPmColumn* Column) const
+{
+    const TPmCustomDBGrid* grid = Grid();
+    if (!Column)
+        return false;
+    const TPmColumnExpandStyle style = Column->ExpandStyle();
+    if (Column->Expandable() && style == cesAuto)
+        return true;
+    if (style == cesDropDown || style == cesDropDownMenu)
+        return true;
+    const TPmGridFilter* filter = grid->FilterGrid();
+    if (!filter->Filtered())
+        return false;
+    if (style == cesFilterList || style == cesFilterForm)
+        return true;
+    // The auto-filter applies to the column.
+    TField* field = Column->Field();
+    if (!field || Column->Expandable() || !filter->AutoFilter() || !Column->Title()->AutoFilter())
+        return false;
+    const TFilterStyles shared = filter->AutoFilters() & Column->Title()->AutoFilters();
+    if (!shared)
+        return false;
+    switch (field->DataType()) {
+    case ftBytes: case ftVarBytes: case ftBlob: case ftMemo: case ftGraphic: case ftFmtMemo:
+    case ftParadoxOle: case ftDBaseOle: case ftTypedBinary: case ftCursor: case ftADT: case ftArray:
+    case ftReference: case ftDataSet: case ftWideMemo:
+        return false;
+    default:
+        break;
+    }
+    if (shared == TFilterStyles(fsFilterForm))
+        return field->FieldKind() == fkData || field->FieldKind() == fkLookup ||
+               field->FieldKind() == fkInternalCalc;
+    return true;
+}
+
+void TPmGridPainting::DrawTitleButton(TCanvas* Canvas, const TRect& Rect, TPmColumn* Column, TGridDrawState State)
+{
+    TPmCustomDBGrid* grid = Grid();
+    const bool rtl = grid->UseRightToLeftAlignment();
+    const TPmColumnExpandStyle style = Column->ExpandStyle();
+    const bool expand = Column->Expandable() && style == cesAuto;
+    const bool dropDown = style == cesDropDown || style == cesDropDownMenu;
+    if (IsGridThemed() || IsSystemStyle(sseButton)) {
+        unsigned kind = DFCS_SCROLLCOMBOBOX;
+        if (expand)
+            kind = (Column->Expanded() != rtl) ? DFCS_SCROLLLEFT : DFCS_SCROLLRIGHT;
+        if (State & gdPressed)
+            kind |= DFCS_PUSHED;
+        if (State & gdHotTrack)
+            kind |= DFCS_HOT;
+        DrawFrameControl(Canvas, Rect, DFC_SCROLL, kind | DFCS_FLAT);
+        return;
+    }
+    if (IsGradientMode() && (State & (gdHotTrack | gdPressed)))
+        FGradient->FillRect(Canvas, Rect, grid->FixedColor(), State & gdHotTrack, State & gdPressed);
+    int glyph = PmGlyphs::igFilter;
+    if (expand)
+        glyph = (Column->Expanded() != rtl) ? PmGlyphs::igArrowLeft : PmGlyphs::igArrowRight;
+    else if (dropDown)
+        glyph = PmGlyphs::igSmallDown;
+    else if (Column->Filtered())
+        glyph = PmGlyphs::igFilterActive;
+    const TCustomImageList* list = Indicators();
+    if (glyph < list->Count())
+        list->Draw(Canvas, Rect.Left + (Rect.Width() - list->Width()) / 2,
+                   Rect.Top + (Rect.Height() - list->Height()) / 2, glyph);
+}
+
+void TPmGridPainting::PaintTotalCell(TCanvas* Canvas, const TRect& Rect, TPmColumn* Column, int ACol, int Index)
+{
+    TPmCustomDBGrid* grid = Grid();
+    Canvas->Font()->Assign(grid->Font());
+    Canvas->Brush()->SetStyle(bsSolid);
+    Canvas->Brush()->SetColor(grid->FixedColor());
+    Canvas->FillRect(Rect);
+    if (!Column)
+        return;
+    const QString text = GetTotalText(Column, Index, tkDisplay);
+    // Which kind of total row Index is, for its box option.
+    int k = Index;
+    TPmGridOptionsEx box;
+    if (k < grid->TotalHeaderRowCount())
+        box = dgTotalHeaderBox;
+    else if ((k -= grid->TotalHeaderRowCount()) < grid->TotalValuesRowCount())
+        box = dgTotalValuesBox;
+    else if ((k -= grid->TotalValuesRowCount()) < grid->TotalFieldsRowCount())
+        box = dgTotalFieldsBox;
+    else
+        box = dgTotalFooterBox;
+    const TPmGridOptionsEx options = grid->OptionsEx();
+    TRect area = Rect;
+    if ((options & box) && (!(options & dgTotalDataBoxOnly) || !text.isEmpty())) {
+        TRect edge = Rect;
+        DrawEdge(Canvas, edge, BDR_RAISEDINNER, BF_RECT);
+        area = Rect;
+        InflateRect(area, -1, -1);
+    }
+    TPmCellText cell;
+    cell.Text = text;
+    cell.Alignment = Column->Alignment();
+    cell.MarginX = grid->GridStyle()->TotalColMargin() + 2;
+    cell.RightToLeft = grid->UseRightToLeftAlignment();
+    DrawCellText(Canvas, area, cell);
+}
+
+void TPmGridPainting::DefaultDrawColumnCell(const TRect& Rect, int DataCol, TPmColumn* Column, TGridDrawState State)
+{
+    TPmCustomDBGrid* grid = Grid();
+    if (!Column)
+        return;
+    TCanvas* canvas = grid->Canvas();
+    TPmCellImage image;
+    if (Column->CheckBox()) {
+        image.Images = CheckBoxes();
+        image.Index = Column->CheckBoxImageIndex(false, image.Images->Count());
+    } else if (Column->ExpandBox()) {
+        image.Images = ExpandBoxes();
+        image.Index = Column->ExpandBoxImageIndex(false, image.Images->Count());
+    }
+    const TRect textRect = DrawCellImage(canvas, Rect, Column, image);
+    if (textRect.IsEmpty() || Column->CheckBox() || Column->ExpandBox())
+        return;
+    TPmCellText text;
+    text.Text = Column->DisplayText();
+    text.Alignment = Column->Alignment();
+    text.Ellipsis = Column->Ellipsis();
+    text.WordWrap = Column->WordWrap();
+    text.VAlignment = Column->VAlignment();
+    text.MarginY = grid->GridStyle()->DataRowSpace() / 2;
+    text.RightToLeft = grid->UseRightToLeftAlignment();
+    DrawCellText(canvas, textRect, text);
+}
+
+void TPmGridPainting::DefaultDrawDataCell(const TRect& Rect, TField* Field, TGridDrawState State)
+{
+    TPmCustomDBGrid* grid = Grid();
+    for (int i = 0; i < grid->Columns()->Count(); ++i) {
+        TPmColumn* column = grid->Columns()->Columns(i);
+        if (column->Field() == Field) {
+            DefaultDrawColumnCell(Rect, i, column, State);
+            return;
+        }
+    }
+}
+
+}  // namespace PmGrids
