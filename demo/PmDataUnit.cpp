@@ -41,6 +41,11 @@ TPmGrid* CreatePage0Grid(TComponent* Owner, TWinControl* Parent, const QString& 
     grid->SetFixedStyle(fsMild);
     grid->Gradient()->SetOptions(PkGraph::TPkGradientOptions(PkGraph::goGradient) | PkGraph::goHotButton |
                                  PkGraph::goHotTrack | PkGraph::goHotColor);
+    // Every grid of the demo closes or reopens its dataset on a filler click.
+    grid->OnFillerClick = [grid](TObject*) {
+        if (TDataSet* data = grid->DataSource() ? grid->DataSource()->DataSet() : nullptr)
+            data->SetActive(!data->Active());
+    };
     return grid;
 }
 

@@ -334,6 +334,8 @@ public:
     TNotifyEvent OnColExit;
     TPmMouseWheelEvent OnMouseWheelDown;
     TPmMouseWheelEvent OnMouseWheelUp;
+    // A click on the filler cell (the title cell above the indicator).
+    TNotifyEvent OnFillerClick;
 
     void Invalidate() override;
 
@@ -363,6 +365,8 @@ protected:
     void CreateWnd() override;
     void Loaded() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     bool DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) override;
     bool DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) override;
     void WMVScroll(TScrollCode ScrollCode, int Pos) override;
@@ -380,6 +384,13 @@ protected:
     virtual void EditingChanged();
     virtual void FocusField(TField** Field);
     virtual void UpdateData();
+
+    // ---- mouse (PmGridInput.cpp) ----
+    // Whether the point lies on the filler cell.
+    bool IsFillerCell(int X, int Y) const;
+    // The filler click: the funnel glyph switches the auto-filter row when no
+    // handler is assigned; otherwise OnFillerClick runs.
+    virtual void DoFillerClick();
 
     // ---- seams for the later parts (bodies there) ----
     virtual void LoadListItems() {}
@@ -441,6 +452,7 @@ private:
     TPmGridOptionsEx FOptionsEx;
     TPmGridOptionsExt FOptionsExt;
 
+    bool FFillerTracking = false;  // a press on the filler waits for its release
     Byte FTitleOffset = 1;
     Byte FIndicatorOffset = 1;
     Byte FUpdateLock = 0;

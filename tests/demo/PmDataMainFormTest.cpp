@@ -211,4 +211,30 @@ TEST_F(PmDataMainFormTest, TheGridsPaintTheTablesRowsInOrder)
               QStringList({"TPmCustomDataProvider", "TPmCommonDataProvider"}));
 }
 
+TEST_F(PmDataMainFormTest, AFillerClickClosesAndReopensTheGridsTable)
+{
+    PmGrids::TPmGrid* grid = FForm->PmGrid1;
+    const TRect filler = grid->CellRect(0, 0);
+    ASSERT_GT(filler.Right, filler.Left);
+    const QPoint onFiller((filler.Left + filler.Right) / 2, (filler.Top + filler.Bottom) / 2);
+    const TRect data = grid->CellRect(2, 2);
+    const QPoint onData((data.Left + data.Right) / 2, (data.Top + data.Bottom) / 2);
+
+    QTest::mouseClick(grid->Widget(), Qt::LeftButton, Qt::NoModifier, onFiller);
+    EXPECT_FALSE(FForm->PmTable1->Active());
+    EXPECT_TRUE(FForm->PmTable2->Active()) << "only the clicked grid's table closes";
+    EXPECT_TRUE(PaintedComponents(grid).isEmpty());
+
+    // A press on the filler released elsewhere is no click.
+    QTest::mousePress(grid->Widget(), Qt::LeftButton, Qt::NoModifier, onFiller);
+    QTest::mouseRelease(grid->Widget(), Qt::LeftButton, Qt::NoModifier, onData);
+    EXPECT_FALSE(FForm->PmTable1->Active());
+
+    QTest::mouseClick(grid->Widget(), Qt::LeftButton, Qt::NoModifier, onFiller);
+    ASSERT_TRUE(FForm->PmTable1->Active());
+    const QStringList shown = PaintedComponents(grid);
+    ASSERT_GE(shown.size(), 3);
+    EXPECT_EQ(shown, FirstComponents(FForm->PmTable1, shown.size()));
+}
+
 } // namespace
