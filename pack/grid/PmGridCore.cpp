@@ -141,7 +141,10 @@ void TPmCustomDBGrid::SetOptions(TPmGridOptions Value)
     TGridOptions grid = TCustomGrid::Options()
                         & ~TGridOptions(goEditing | goAlwaysShowEditor | goColSizing | goColMoving | goVertLine
                                         | goHorzLine | goTabs | goRowSelect | goRowSizing | goThumbTracking
-                                        | goFixedVertLine | goFixedHorzLine);
+                                        | goFixedVertLine | goFixedHorzLine | goFixedColClick);
+    // Titles press like buttons, and a click on one sorts by its column.
+    if (Value.testFlag(dgTitleButtons))
+        grid |= goFixedColClick;
     if (Value.testFlag(dgColumnResize))
         grid |= goColSizing | goColMoving;
     if (Value.testFlag(dgColLines))

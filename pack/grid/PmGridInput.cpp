@@ -3,8 +3,11 @@
 // The filler cell (the title cell above the indicator column) behaves as a
 // button: a left press there is tracked, and the click happens only when the
 // button is released over the same cell, so a press dragged away is no click.
+// A title pressed and released without moving is a title click, which
+// toggles its column's sort marker (Ctrl adds the column to the order).
 // Every other press goes to the generic grid.
 
+#include "pack/grid/PmGridColumns.h"
 #include "pack/grid/PmGridOptions.h"
 #include "pack/grid/PmGrids.h"
 
@@ -35,6 +38,7 @@ void TPmCustomDBGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
 
 void TPmCustomDBGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
+    FLastShiftState = Shift;
     if (FFillerTracking) {
         FFillerTracking = false;
         if (Button == mbLeft && IsFillerCell(X, Y))
@@ -42,6 +46,17 @@ void TPmCustomDBGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
         return;
     }
     TCustomGrid::MouseUp(Button, Shift, X, Y);
+}
+
+void TPmCustomDBGrid::FixedCellClick(int ACol, int ARow)
+{
+    TCustomGrid::FixedCellClick(ACol, ARow);
+    const int index = ACol - FIndicatorOffset;
+    if (ARow >= FTitleOffset || index < 0 || index >= Columns()->Count())
+        return;
+    TPmColumn* column = Columns()->Columns(index);
+    if (FOptions.testFlag(dgMarkerAutoToggle) && column->Title()->AutoToggle())
+        column->Title()->ToggleMarker(!FLastShiftState.testFlag(ssCtrl));
 }
 
 void TPmCustomDBGrid::DoFillerClick()

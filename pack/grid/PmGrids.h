@@ -298,7 +298,7 @@ public:
     void BeginOrderUpdate() { ++FOrderLock; }
     void EndOrderUpdate();
     // The sort order changed; applying it is the sort order's business.
-    virtual void OrderUpdated() {}
+    virtual void OrderUpdated();
     virtual void UpdateOrder(bool Apply) {}
     // The grid's filter: applying it is the filter's business.
     virtual void UpdateFilter() {}
@@ -367,6 +367,7 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void FixedCellClick(int ACol, int ARow) override;
     bool DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) override;
     bool DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) override;
     void WMVScroll(TScrollCode ScrollCode, int Pos) override;
@@ -453,6 +454,7 @@ private:
     TPmGridOptionsExt FOptionsExt;
 
     bool FFillerTracking = false;  // a press on the filler waits for its release
+    TShiftState FLastShiftState;   // of the last mouse release
     Byte FTitleOffset = 1;
     Byte FIndicatorOffset = 1;
     Byte FUpdateLock = 0;

@@ -15,6 +15,7 @@
 #include "tests/TestSupport.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -235,6 +236,32 @@ TEST_F(PmDataMainFormTest, AFillerClickClosesAndReopensTheGridsTable)
     const QStringList shown = PaintedComponents(grid);
     ASSERT_GE(shown.size(), 3);
     EXPECT_EQ(shown, FirstComponents(FForm->PmTable1, shown.size()));
+}
+
+TEST_F(PmDataMainFormTest, AClickOnTheComponentTitleSortsByIt)
+{
+    PmGrids::TPmGrid* grid = FForm->PmGrid1;
+    PmGrids::TPmColumn* column = grid->Columns()->FindColumn(QStringLiteral("Component"));
+    ASSERT_NE(column, nullptr);
+    const TRect title = grid->CellRect(grid->RawColumn(column->Index()), 0);
+    ASSERT_GT(title.Right, title.Left);
+    const QPoint onTitle((title.Left + title.Right) / 2, (title.Top + title.Bottom) / 2);
+
+    QStringList sorted = Components(FForm->PmTable1);
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+
+    QTest::mouseClick(grid->Widget(), Qt::LeftButton, Qt::NoModifier, onTitle);
+    EXPECT_EQ(column->Title()->Marker(), PmGrids::tmAscend);
+    EXPECT_EQ(Components(FForm->PmTable1), sorted);
+    const QStringList ascending = PaintedComponents(grid);
+    ASSERT_GE(ascending.size(), 3);
+    EXPECT_EQ(ascending, sorted.mid(0, ascending.size()));
+
+    QTest::mouseClick(grid->Widget(), Qt::LeftButton, Qt::NoModifier, onTitle);
+    EXPECT_EQ(column->Title()->Marker(), PmGrids::tmDescend);
+    std::reverse(sorted.begin(), sorted.end());
+    EXPECT_EQ(Components(FForm->PmTable1), sorted);
 }
 
 } // namespace
