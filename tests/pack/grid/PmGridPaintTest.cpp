@@ -156,3 +156,34 @@ TEST_F(PmGridPaint, LongTextEndsInAnEllipsisInsideItsCell)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PmGridPaint, TotalRowShowsItsTexts)
+{
+    Grid->OnTotalGetText = [](TObject*, TPmColumn* Column, int Index, QString& Text, TTextKind) {
+        if (Column->FieldName() == QLatin1String("Balance") && Index == 0)
+            Text = QStringLiteral("12750");
+    };
+    Grid->SetStripeColor(RGB(232, 240, 250));
+    Grid->SetOptionsEx(Grid->OptionsEx() | dgTotalFooter);
+    Open();
+    Column(0)->SetWidth(40);
+    Column(1)->SetWidth(80);
+    Column(1)->Title()->SetMarkerIndex(0);
+    QApplication::processEvents();
+    const QImage image = Grab();
+    image.save(QStringLiteral("/tmp/pm_grid_paint_totals.png"));
+    const int total = Grid->RowCount() - 1;
+    // The footer shows the text of the column that has one, right-aligned
+    // like its numbers; the others stay empty.
+    const TRect balance = Grid->CellRect(4, total);
+    const TRect name = Grid->CellRect(2, total);
+    ASSERT_FALSE(balance.IsEmpty());
+    EXPECT_TRUE(HasInk(image, TRect(balance.Left + 2, balance.Top + 2, balance.Right - 2, balance.Bottom - 2)));
+    EXPECT_FALSE(HasInk(image, TRect(name.Left + 2, name.Top + 2, name.Right - 2, name.Bottom - 2)));
+    EXPECT_GT(RightmostInk(image, TRect(balance.Left + 2, balance.Top + 2, balance.Right - 2, balance.Bottom - 2)),
+              (balance.Left + balance.Right) / 2);
+}
+
+}  // namespace
