@@ -146,6 +146,7 @@ TEST_F(PmGridPaint, LongTextEndsInAnEllipsisInsideItsCell)
     QApplication::processEvents();
     const TRect cell = Grid->CellRect(2, 3);
     const QImage shortened = Grab();
+    shortened.save(QStringLiteral("/tmp/pm_grid_paint_ellipsis.png"));
     Column(1)->SetEllipsis(false);
     QApplication::processEvents();
     const QImage clipped = Grab();
