@@ -188,3 +188,31 @@ TEST_F(PmGridPaint, TotalRowShowsItsTexts)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PmGridPaint, ImageIndicesFromOutsideOutOfRangeDrawNothing)
+{
+    Open();
+    const QImage before = Grab();
+    const QRect filler = Grid->CellRect(0, 0).ToQRect();
+    const QRect idle = Grid->CellRect(0, 2).ToQRect();
+    const QRect active = Grid->CellRect(0, 1).ToQRect();
+    ASSERT_NE(before.copy(active), before.copy(idle));
+    // An indicator index past the glyphs and a filler glyph past them show no image.
+    Grid->OnCalcImageIndex = [](TObject*, TPmColumn*, int& Index) { Index = 999; };
+    Grid->SetFillerIndex(-1000);
+    Grid->Invalidate();
+    QApplication::processEvents();
+    const QImage after = Grab();
+    EXPECT_EQ(after.copy(active), after.copy(idle));
+    EXPECT_NE(after.copy(filler), before.copy(filler));
+    // A handler that raises shows no image either.
+    Grid->OnCalcImageIndex = [](TObject*, TPmColumn*, int&) { throw std::runtime_error("handler"); };
+    Grid->Invalidate();
+    QApplication::processEvents();
+    const QImage raised = Grab();
+    EXPECT_EQ(raised.copy(active), raised.copy(idle));
+}
+
+}  // namespace
