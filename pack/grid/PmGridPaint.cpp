@@ -320,6 +320,7 @@ void TPmCustomDBGrid::DrawDataCell(int ACol, int ARow, const TRect& ARect, TGrid
         return;
     }
     const bool flip = column->SuppressRTL() && UseRightToLeftAlignment();
+    FCurrentRecord = FDataLink->ActiveRecord();
     TActiveRecordScope keep(FDataLink.get(), FRowNumber, record);
     const QString value = column->DisplayText();
 
@@ -345,7 +346,7 @@ void TPmCustomDBGrid::DrawDataCell(int ACol, int ARow, const TRect& ARect, TGrid
     TSelections selections;
     if ((AState & gdFocused) && focusShown && (FUpdateLock == 0 || (FOptions & dgRowSelect)))
         selections |= slCellSelected;
-    if (record == FDataLink->ActiveRecord())
+    if (record == FCurrentRecord)
         selections |= slRowSelected;
     const bool multi = IsMultiSelected(dataCol, record);
     if (multi)

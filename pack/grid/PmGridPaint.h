@@ -310,6 +310,9 @@ protected:
         TColor Color;
     };
     std::vector<TLineFixup> FLineFixups;
+    // The link's active record outside the painting of a data cell, which
+    // moves it to the painted row for the moment.
+    int FCurrentRecord = -1;
 
 private:
     TPmCustomDBGrid* Grid();

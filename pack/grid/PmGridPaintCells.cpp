@@ -33,7 +33,7 @@ int TPmGridPainting::CallCalcImageIndex(TPmColumn* Column, int Index)
 bool TPmGridPainting::HighlightCell(int DataCol, int DataRow, const QString& Value, TGridDrawState State) const
 {
     const TPmCustomDBGrid* grid = Grid();
-    const bool currentRow = grid->DataLink()->Active() && DataRow == grid->DataLink()->ActiveRecord();
+    const bool currentRow = grid->DataLink()->Active() && DataRow == FCurrentRecord;
     if ((State & gdFocused) || (currentRow && (grid->Options() & dgRowSelect) && (State & gdSelected)))
         return true;
     return IsMultiSelected(DataCol, DataRow);

@@ -9,7 +9,6 @@
 #include "pack/grid/PmGridPaint.h"
 #include "pack/grid/PmGrids.h"
 #include "pack/resources/PmGlyphs.h"
-#include "platform/db/Field.h"
 #include "platform/ui/Colors.h"
 
 namespace PmGrids {

@@ -7,7 +7,6 @@
 // with ellipsis the last drawn line ends in "..." when text is left over.
 
 #include "pack/grid/PmGridPaint.h"
-#include "platform/db/Field.h"
 #include "platform/ui/Canvas.h"
 
 #include <QFontMetrics>
