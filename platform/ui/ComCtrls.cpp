@@ -15,7 +15,9 @@ namespace {
 class TSizedTabBar : public QTabBar
 {
 public:
-    explicit TSizedTabBar(QWidget* Parent) : QTabBar(Parent) {}
+    // A caption wider than a fixed tab ends in an ellipsis rather than being
+    // cut at both ends around its middle.
+    explicit TSizedTabBar(QWidget* Parent) : QTabBar(Parent) { setElideMode(Qt::ElideRight); }
     int FixedWidth = 0;
     int FixedHeight = 0;
 
