@@ -76,6 +76,17 @@ TEST_F(PmGridPaint, IndicatorFollowsTheStateOfTheActiveRecord)
     EXPECT_NE(edit.copy(active.ToQRect()), browse.copy(active.ToQRect()));
     Data->Cancel();
 
+    // A new record shows the insert glyph, unlike both others.
+    Data->Insert();
+    QApplication::processEvents();
+    const QImage insert = Grab();
+    const QImage inserted = insert.copy(Grid->CellRect(0, Grid->Row()).ToQRect());
+    EXPECT_NE(inserted, idle);
+    EXPECT_NE(inserted, browse.copy(active.ToQRect()));
+    EXPECT_NE(inserted, edit.copy(active.ToQRect()));
+    Data->Cancel();
+    QApplication::processEvents();
+
     // Painting moved neither the cursor nor the active record.
     EXPECT_EQ(Data->RecNo(), 2);
     EXPECT_EQ(Grid->Row(), 2);
