@@ -9,6 +9,7 @@
 //   turns the list into its order once, when the outermost bracket closes.
 
 #include "pack/grid/PmGridColumns.h"
+#include "pack/grid/PmGridHelpers.h"
 #include "pack/grid/PmGridOptions.h"
 #include "pack/grid/PmGrids.h"
 #include "platform/db/DataSet.h"
@@ -93,48 +94,33 @@ TPmColumn* AddAutoColumn(TPmGridColumns* Columns, const QString& Caption, TAlign
 
 TPmColumn* TPmGridColumns::AddAutoNumber()
 {
-    BeginUpdate();
     TPmColumn* column = nullptr;
-    try {
+    WithinUpdate(this, [&] {
         column = AddAutoColumn(this, TPmGridTexts::AutoNumberCaption, taRightJustify);
         column->SetAutoNumber(true);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    });
     return column;
 }
 
 TPmColumn* TPmGridColumns::AddAutoSelect()
 {
-    BeginUpdate();
     TPmColumn* column = nullptr;
-    try {
+    WithinUpdate(this, [&] {
         column = AddAutoColumn(this, TPmGridTexts::AutoSelectCaption, taCenter);
         column->SetCheckBox(true);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    });
     return column;
 }
 
 TPmColumn* TPmGridColumns::AddAutoExpand()
 {
-    BeginUpdate();
     TPmColumn* column = nullptr;
-    try {
+    WithinUpdate(this, [&] {
         column = AddAutoColumn(this, TPmGridTexts::AutoExpandCaption, taCenter);
         column->SetExpandBox(true);
         column->SetExpandBoxSize(ebLarge);
         column->SetTransparent(true);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    });
     return column;
 }
 
@@ -190,15 +176,10 @@ void TPmGridColumns::RebuildColumns()
 
 void TPmGridColumns::RestoreDefaults()
 {
-    BeginUpdate();
-    try {
+    WithinUpdate(this, [this] {
         for (int i = 0; i < Count(); ++i)
             Columns(i)->RestoreDefaults();
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    });
 }
 
 void TPmGridColumns::Assign(TPersistent* Source)

@@ -1,6 +1,6 @@
 #pragma once
-// Small helpers the grid model and the grid share: quiet font copies, text
-// measurement by lines, and ';'-lists of field names.
+// Small helpers the grid model and the grid share: update brackets, quiet
+// font copies, text measurement by lines, and ';'-lists of field names.
 
 #include "platform/ui/Graphics.h"
 
@@ -9,6 +9,23 @@
 #include <QStringList>
 
 namespace PmGrids {
+
+// Runs Work inside Object's update bracket (BeginUpdate ... EndUpdate) and
+// closes it on every exit path. The bracket is closed outside a destructor on
+// purpose: closing it runs the pending work, whose error must still reach the
+// caller.
+template <class T, class F>
+void WithinUpdate(T* Object, F&& Work)
+{
+    Object->BeginUpdate();
+    try {
+        Work();
+    } catch (...) {
+        Object->EndUpdate();
+        throw;
+    }
+    Object->EndUpdate();
+}
 
 // Copies Source into Dest without Dest's change handler counting it as an
 // assignment: the handler checks Lock, which is raised for the copy.

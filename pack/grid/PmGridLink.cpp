@@ -9,6 +9,7 @@
 // update), at least one.
 
 #include "pack/grid/PmGrids.h"
+#include "pack/grid/PmGridHelpers.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/DbConsts.h"
@@ -598,19 +599,14 @@ void TPmCustomDBGrid::Scroll(int Distance)
 
 void TPmCustomDBGrid::CreateWnd()
 {
-    BeginUpdate();
-    try {
+    WithinUpdate(this, [this] {
         TCustomGrid::CreateWnd();
         if (!FDestroying) {
             UpdateRowCount();
             UpdateActive();
             UpdateScrollBar();
         }
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    });
 }
 
 void TPmCustomDBGrid::Resize()
