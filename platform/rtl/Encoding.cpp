@@ -79,6 +79,22 @@ QByteArray EncodeAnsi(const QString& text)
     return result;
 }
 
+// UTF-16 input may hold surrogates without their partner. They cannot be
+// written as UTF-8, so a text read with them would change on its next save;
+// they read as the replacement character instead, as invalid UTF-8 does.
+QString ReplaceLoneSurrogates(QString text)
+{
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
 QString DecodeBody(QByteArrayView bytes, TTextEncoding encoding)
 {
     // The mark, if any, is already cut off; a second one is text.
@@ -90,11 +106,11 @@ QString DecodeBody(QByteArrayView bytes, TTextEncoding encoding)
     }
     case teUTF16LE: {
         QStringDecoder d(QStringDecoder::Utf16LE, flags);
-        return d.decode(bytes);
+        return ReplaceLoneSurrogates(d.decode(bytes));
     }
     case teUTF16BE: {
         QStringDecoder d(QStringDecoder::Utf16BE, flags);
-        return d.decode(bytes);
+        return ReplaceLoneSurrogates(d.decode(bytes));
     }
     case teANSI: break;
     }

@@ -109,4 +109,10 @@ TEST(EncodingTest, ByteOrderMarksAreDetectedAndDropped)
     EXPECT_EQ(EncodeText(QStringLiteral("\u201Cq\u201D"), teANSI), QByteArray("\x93q\x94"));
     EXPECT_FALSE(IsValidUtf8(QByteArray("\xC3")));
     EXPECT_TRUE(IsValidUtf8(QByteArray("\xC3\xA9")));
+    // UTF-16 surrogates without their partner read as U+FFFD, so the text
+    // saves as UTF-8 and reads back the same; a proper pair stays.
+    const QString lone = DecodeText(QByteArray("\xFF\xFE\x00\xD8x\0\x00\xDC", 8));
+    EXPECT_EQ(lone, QStringLiteral("\uFFFDx\uFFFD"));
+    EXPECT_EQ(DecodeText(EncodeText(lone, teUTF8, false)), lone);
+    EXPECT_EQ(DecodeText(QByteArray("\xFF\xFE\x3D\xD8\x00\xDE", 6)), QStringLiteral("\U0001F600"));
 }
