@@ -30,6 +30,27 @@ int TPmGridPainting::CallCalcImageIndex(TPmColumn* Column, int Index)
     return Index;
 }
 
+TPmCellImage TPmGridPainting::CellImage(TPmColumn* Column)
+{
+    TPmCellImage image;
+    if (const TCustomImageList* images = Column->Images()) {
+        image.Images = images;
+        image.Index = CallCalcImageIndex(Column, Column->ImageIndex());
+    } else if (Column->CheckBox()) {
+        image.Images = CheckBoxes();
+        image.Index = Column->CheckBoxImageIndex(false, image.Images->Count());
+    } else if (Column->ExpandBox()) {
+        // The handler may pick another of the three glyphs of the size.
+        int glyph = !Column->IsExpandableBox() ? 2 : Column->IsExpandedBox() ? 1 : 0;
+        const int asked = CallCalcImageIndex(Column, glyph);
+        if (asked >= 0 && asked <= 2)
+            glyph = asked;
+        image.Images = ExpandBoxes();
+        image.Index = glyph + 3 * int(Column->ExpandBoxSize());
+    }
+    return image;
+}
+
 bool TPmGridPainting::HighlightCell(int DataCol, int DataRow, const QString& Value, TGridDrawState State) const
 {
     const TPmCustomDBGrid* grid = Grid();
@@ -95,7 +116,8 @@ TRect TPmGridPainting::DrawCellImage(TCanvas* Canvas, const TRect& Rect, TPmColu
     TRect band = Rect;
     TRect textRect = Rect;
     if (margin >= 1) {
-        band.Left = Rect.Left + margin * 0;  // indentation by tree level comes with the tree view
+        // One band per tree level of indentation, then the image's own.
+        band.Left = std::min(Rect.Right, Rect.Left + margin * Column->ImageLevel());
         band.Right = std::min(Rect.Right, band.Left + margin);
         textRect.Left = band.Right;
     } else if (!Column->Wallpaper()) {
@@ -127,9 +149,9 @@ TRect TPmGridPainting::DrawCellImage(TCanvas* Canvas, const TRect& Rect, TPmColu
     QPainter* painter = Canvas->Painter();
     painter->save();
     painter->setClipRect(band.ToQRect(), Qt::IntersectClip);
-    const bool themedBox = (Column->CheckBox() && Column->CheckBoxThemed()) ||
-                           (Column->ExpandBox() && Column->ExpandBoxThemed());
-    if (themedBox && IsGridThemed(true) && Column->CheckBox()) {
+    // The column's own images win over the theme's box.
+    const bool themedBox = Column->CheckBox() && Column->CheckBoxThemed() && !Column->Images();
+    if (themedBox && IsGridThemed(true)) {
         const int state = Column->CheckBoxState();
         unsigned flags = DFCS_BUTTONCHECK;
         if (state == 1)
@@ -213,7 +235,7 @@ void TPmGridPainting::DrawTitleButton(TCanvas* Canvas, const TRect& Rect, TPmCol
     else if (Column->Filtered())
         glyph = PmGlyphs::igFilterActive;
     const TCustomImageList* list = Indicators();
-    if (glyph < list->Count())
+    if (HasImage(list, glyph))
         list->Draw(Canvas, Rect.Left + (Rect.Width() - list->Width()) / 2,
                    Rect.Top + (Rect.Height() - list->Height()) / 2, glyph);
 }
@@ -261,16 +283,8 @@ void TPmGridPainting::DefaultDrawColumnCell(const TRect& Rect, int DataCol, TPmC
     if (!Column)
         return;
     TCanvas* canvas = grid->Canvas();
-    TPmCellImage image;
-    if (Column->CheckBox()) {
-        image.Images = CheckBoxes();
-        image.Index = Column->CheckBoxImageIndex(false, image.Images->Count());
-    } else if (Column->ExpandBox()) {
-        image.Images = ExpandBoxes();
-        image.Index = Column->ExpandBoxImageIndex(false, image.Images->Count());
-    }
-    const TRect textRect = DrawCellImage(canvas, Rect, Column, image);
-    if (textRect.IsEmpty() || Column->CheckBox() || Column->ExpandBox())
+    const TRect textRect = DrawCellImage(canvas, Rect, Column, CellImage(Column));
+    if (textRect.IsEmpty())
         return;
     TPmCellText text;
     text.Text = Column->DisplayText();
