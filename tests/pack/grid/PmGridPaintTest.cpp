@@ -557,3 +557,78 @@ TEST_F(PmGridPaint, ColumnImagesShowTheIndexTheFieldTextOrHandlerGives)
 }
 
 }  // namespace
+
+namespace {
+
+// Everything a grid paints at once, as a person meets it: titles with two
+// sort markers, the indicator, an expand box column, a wrapped name, a
+// check box column, stripes, the current cell with the focus, and a footer
+// total. Saved as a picture (also into PM_SNAPSHOT_DIR when set) so a person
+// can look at it; run in the themed look and in the classic one (3-D fixed
+// cells, tinted markers).
+class PmGridPaintFull : public PmGridPaint, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(PmGridPaintFull, ShowsEveryKindOfCell)
+{
+    const bool themed = GetParam();
+    if (!themed)
+        Grid->SetFixedTheme(ftNone);
+    Contacts[1].Name = QStringLiteral("Anne-Marie Holmsen Berg");
+    Contacts[4].Name = QStringLiteral("Per Olav Strand");
+    Grid->OnTotalGetText = [](TObject*, TPmColumn* Column, int Index, QString& Text, TTextKind) {
+        if (Column->FieldName() == QLatin1String("Balance") && Index == 0)
+            Text = QStringLiteral("12750");
+        else if (Column->FieldName() == QLatin1String("Name") && Index == 0)
+            Text = QStringLiteral("Total");
+    };
+    Grid->SetOptionsEx(Grid->OptionsEx() | dgTotalFooter);
+    Grid->SetStripeColor(clDefault);
+    Grid->SetLinesCount(2);
+    Grid->SetBounds(0, 0, 480, 300);
+    Open();
+    Grid->Columns()->SetState(csCustomized);
+    TPmColumn* id = Column(0);
+    id->SetWidth(56);
+    id->SetExpandBox(true);
+    id->SetImageMargin(20);  // the box in a band, the number beside it
+    Column(1)->SetWidth(130);
+    Column(2)->SetWidth(70);
+    Column(3)->SetWidth(80);
+    TPmColumn* oslo = Grid->Columns()->Add();
+    oslo->SetFieldName(QStringLiteral("City"));
+    oslo->Title()->SetCaption(QStringLiteral("Oslo"));
+    oslo->SetWidth(44);
+    oslo->SetCheckBoxValues(QStringLiteral("Oslo;Bergen"));
+    oslo->SetCheckBox(true);
+    Column(1)->Title()->SetMarkerIndex(2);
+    Column(3)->Title()->SetMarkerIndex(5);
+    Grid->Handle()->activateWindow();
+    Grid->Handle()->setFocus();
+    QApplication::processEvents();
+
+    const QImage image = Grab();
+    const QString name = themed ? QStringLiteral("grid-cells-themed") : QStringLiteral("grid-cells-classic");
+    image.save(QStringLiteral("/tmp/pm_%1.png").arg(name));
+    const QString dir = qEnvironmentVariable("PM_SNAPSHOT_DIR");
+    if (!dir.isEmpty())
+        image.save(QStringLiteral("%1/%2.png").arg(dir, name));
+
+    const QPoint none(-1, -1);
+    const TCustomImageList* markers = Grid->Markers();
+    EXPECT_NE(FindGlyph(image, Cell(2, 0), markers->Image(2)), none);
+    EXPECT_NE(FindGlyph(image, Cell(4, 0), markers->Image(5)), none);
+    EXPECT_NE(FindGlyph(image, Cell(1, 2), Grid->ExpandBoxes()->Image(3 * int(ebLarge))), none);
+    // Sorted by name: Anne-Marie of Bergen (unchecked), then Name1 of Oslo (checked).
+    EXPECT_NE(FindGlyph(image, Cell(5, 1), Grid->CheckBoxes()->Image(0)), none);
+    EXPECT_NE(FindGlyph(image, Cell(5, 2), Grid->CheckBoxes()->Image(1)), none);
+    EXPECT_TRUE(HasInk(image, Grid->CellRect(4, Grid->RowCount() - 1)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, PmGridPaintFull, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& Info) {
+                             return Info.param ? "Themed" : "Classic";
+                         });
+
+}  // namespace
