@@ -107,6 +107,20 @@ void TPmGridPainting::FillFixed(TCanvas* Canvas, const TRect& Rect, TColor Color
         DrawEdge(Canvas, edge, BDR_RAISEDINNER, BF_RECT | BF_SOFT);
 }
 
+namespace {
+
+// The largest rectangle of the proportions W x H centred in Rect.
+TRect Fitted(const TRect& Rect, int W, int H)
+{
+    if (W <= 0 || H <= 0)
+        return Rect;
+    const double scale = std::min(double(Rect.Width()) / W, double(Rect.Height()) / H);
+    const int w = int(W * scale), h = int(H * scale);
+    return Bounds(Rect.Left + (Rect.Width() - w) / 2, Rect.Top + (Rect.Height() - h) / 2, w, h);
+}
+
+}  // namespace
+
 TRect TPmGridPainting::DrawCellImage(TCanvas* Canvas, const TRect& Rect, TPmColumn* Column, const TPmCellImage& Image)
 {
     const int margin = Column->ImageMargin();
@@ -160,12 +174,24 @@ TRect TPmGridPainting::DrawCellImage(TCanvas* Canvas, const TRect& Rect, TPmColu
             flags |= DFCS_BUTTON3STATE | DFCS_CHECKED;
         DrawFrameControl(Canvas, Bounds(x, y, w, h), DFC_BUTTON, flags);
     } else if (Image.Graphic) {
-        if (Column->ImageDraw() == idStretch || Column->ImageDraw() == idScaled)
+        if (Column->ImageDraw() == idStretch)
             Canvas->StretchDraw(band, Image.Graphic);
+        else if (Column->ImageDraw() == idScaled)
+            Canvas->StretchDraw(Fitted(band, w, h), Image.Graphic);
         else
             Canvas->Draw(x, y, Image.Graphic);
     } else {
-        Image.Images->Draw(Canvas, x, y, Image.Index);
+        const TCustomImageList* list = Image.Images;
+        // Tiles of the grid, a column or a row join up across cells.
+        switch (Column->ImageDraw()) {
+        case idStretch: list->StretchDraw(Canvas, band, Image.Index); break;
+        case idScaled: list->StretchDraw(Canvas, Fitted(band, w, h), Image.Index); break;
+        case idTileCell: list->TileDraw(Canvas, band, TPoint(band.Left, band.Top), Image.Index); break;
+        case idTileGrid: list->TileDraw(Canvas, band, TPoint(0, 0), Image.Index); break;
+        case idTileCol: list->TileDraw(Canvas, band, TPoint(band.Left, 0), Image.Index); break;
+        case idTileRow: list->TileDraw(Canvas, band, TPoint(0, band.Top), Image.Index); break;
+        default: list->Draw(Canvas, x, y, Image.Index); break;
+        }
     }
     painter->restore();
     return textRect;

@@ -215,16 +215,33 @@ void TCustomImageList::Draw(TCanvas* Canvas, int X, int Y, int Index, bool Enabl
     StretchDraw(Canvas, Bounds(X, Y, FWidth, FHeight), Index, Enabled);
 }
 
+QImage TCustomImageList::ImageFor(TCanvas* Canvas, int Index, qreal Scale) const
+{
+    // Device pixels per logical pixel of the list: the painter's scale (a
+    // high-density screen scales it) times the caller's.
+    const qreal device = std::sqrt(std::abs(Canvas->Painter()->deviceTransform().determinant()));
+    return Image(Index, device * Scale);
+}
+
 void TCustomImageList::StretchDraw(TCanvas* Canvas, const TRect& Rect, int Index, bool Enabled) const
 {
     if (!Canvas || Index < 0 || Index >= Count() || Rect.IsEmpty() || !Canvas->RequireHandle())
         return;
-    // Device pixels per logical pixel of the list: the painter's scale (a
-    // high-density screen scales it) times the stretch.
-    const qreal device = std::sqrt(std::abs(Canvas->Painter()->deviceTransform().determinant()));
     const qreal stretch = std::max(qreal(Rect.Width()) / FWidth, qreal(Rect.Height()) / FHeight);
-    const QImage image = Image(Index, device * stretch);
+    const QImage image = ImageFor(Canvas, Index, stretch);
     Canvas->DrawImage(Rect, Enabled ? image : DisabledImage(image));
+}
+
+void TCustomImageList::TileDraw(TCanvas* Canvas, const TRect& Rect, const TPoint& Origin, int Index) const
+{
+    if (!Canvas || Index < 0 || Index >= Count() || Rect.IsEmpty() || !Canvas->RequireHandle())
+        return;
+    QPixmap tile = QPixmap::fromImage(ImageFor(Canvas, Index, 1));
+    tile.setDevicePixelRatio(qreal(tile.width()) / FWidth);
+    // The offset into the tile where Rect's corner falls, counted from Origin.
+    auto into = [](int From, int Size) { return ((From % Size) + Size) % Size; };
+    const QPoint offset(into(Rect.Left - Origin.X, FWidth), into(Rect.Top - Origin.Y, FHeight));
+    Canvas->Painter()->drawTiledPixmap(Rect.ToQRect(), tile, offset);
 }
 
 void TCustomImageList::Assign(TPersistent* Source)

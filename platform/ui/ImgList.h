@@ -69,6 +69,9 @@ public:
     void Draw(TCanvas* Canvas, int X, int Y, int Index, bool Enabled = true) const;
     // Draws the image scaled into Rect.
     void StretchDraw(TCanvas* Canvas, const TRect& Rect, int Index, bool Enabled = true) const;
+    // Fills Rect with copies of the image laid edge to edge from Origin, so
+    // neighbouring rectangles tiled from the same origin join up.
+    void TileDraw(TCanvas* Canvas, const TRect& Rect, const TPoint& Origin, int Index) const;
 
     void Assign(TPersistent* Source) override;
     TNotifyEvent OnChange;
@@ -85,6 +88,8 @@ private:
     };
     int AddStrip(QImage Strip);
     QImage Part(const QImage& Strip, int Index, int Ratio) const;
+    // The copy of Index for drawing Scale times its size on Canvas.
+    QImage ImageFor(TCanvas* Canvas, int Index, qreal Scale) const;
     int FWidth = 16;
     int FHeight = 16;
     TColor FBkColor = clNone;

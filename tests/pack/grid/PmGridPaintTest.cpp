@@ -560,6 +560,69 @@ TEST_F(PmGridPaint, ColumnImagesShowTheIndexTheFieldTextOrHandlerGives)
 
 namespace {
 
+TEST_F(PmGridPaint, ColumnImagesArePlacedAsImageDrawSays)
+{
+    // An 8 x 8 green image with a red pixel at its top-left corner.
+    TImageList images(8, 8);
+    QImage tile(8, 8, QImage::Format_ARGB32);
+    tile.fill(Qt::green);
+    tile.setPixel(0, 0, qRgb(255, 0, 0));
+    images.AddImage(tile);
+    Grid->OnCalcImageIndex = [](TObject*, TPmColumn* Column, int& Index) {
+        if (Column)
+            Index = 0;
+    };
+    Open();
+    Column(0)->SetWidth(45);
+    Column(0)->SetImages(&images);
+    const TRect cell = Grid->CellRect(1, 3);
+    const QRect q = cell.ToQRect();
+    const int side = std::min(cell.Width(), cell.Height());
+    auto red = [](const QImage& Image, int X, int Y) { return (Image.pixel(X, Y) & 0xFFFFFF) == 0xFF0000u; };
+    auto painted = [&](const QImage& Image) {
+        return CountColor(Image, cell, RGB(0, 255, 0)) + CountColor(Image, cell, RGB(255, 0, 0));
+    };
+    auto firstFrom = [](int From) { return (From + 7) / 8 * 8; };  // the next multiple of 8
+    struct
+    {
+        TImageDraw Draw;
+        const char* Name;
+    } const cases[] = {{idCenter, "centre"}, {idStretch, "stretch"}, {idScaled, "scaled"},
+                       {idTileCell, "tile cell"}, {idTileGrid, "tile grid"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Column(0)->SetImageDraw(c.Draw);
+        QApplication::processEvents();
+        const QImage image = Grab();
+        switch (c.Draw) {
+        case idCenter:
+            EXPECT_EQ(painted(image), 64);
+            EXPECT_TRUE(red(image, q.left() + (q.width() - 8) / 2, q.top() + (q.height() - 8) / 2));
+            break;
+        case idStretch:
+            EXPECT_EQ(painted(image), cell.Width() * cell.Height());
+            break;
+        case idScaled:
+            EXPECT_EQ(painted(image), side * side);
+            break;
+        case idTileCell:
+            EXPECT_EQ(painted(image), cell.Width() * cell.Height());
+            EXPECT_TRUE(red(image, q.left(), q.top()));
+            EXPECT_TRUE(red(image, q.left() + 8, q.top() + 8));
+            break;
+        default:  // tiles laid from the grid's corner
+            EXPECT_TRUE(red(image, firstFrom(q.left()), firstFrom(q.top())));
+            if (q.left() % 8 != 0)
+                EXPECT_FALSE(red(image, q.left(), firstFrom(q.top())));
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
 // Everything a grid paints at once, as a person meets it: titles with two
 // sort markers, the indicator, an expand box column, a wrapped name, a
 // check box column, stripes, the current cell with the focus, and a footer
