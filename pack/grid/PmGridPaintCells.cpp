@@ -127,13 +127,23 @@ TRect TPmGridPainting::DrawCellImage(TCanvas* Canvas, const TRect& Rect, TPmColu
     const bool hasImage = Image.Assigned();
     if (!hasImage && margin < 1)
         return Rect;
+    // Right to left, the band and the image's side are mirrored, as the text is.
+    const bool rtl = Grid()->UseRightToLeftAlignment() && !Column->SuppressRTL();
     TRect band = Rect;
     TRect textRect = Rect;
     if (margin >= 1) {
         // One band per tree level of indentation, then the image's own.
-        band.Left = std::min(Rect.Right, Rect.Left + margin * Column->ImageLevel());
-        band.Right = std::min(Rect.Right, band.Left + margin);
-        textRect.Left = band.Right;
+        const int indent = std::min(Rect.Width(), margin * Column->ImageLevel());
+        const int width = std::min(Rect.Width() - indent, margin);
+        if (rtl) {
+            band.Right = Rect.Right - indent;
+            band.Left = band.Right - width;
+            textRect.Right = band.Left;
+        } else {
+            band.Left = Rect.Left + indent;
+            band.Right = band.Left + width;
+            textRect.Left = band.Right;
+        }
     } else if (!Column->Wallpaper()) {
         textRect = TRect();  // the image fills the cell
     }
@@ -152,6 +162,8 @@ TRect TPmGridPainting::DrawCellImage(TCanvas* Canvas, const TRect& Rect, TPmColu
         alignment = Column->Alignment();
     else if (Column->ImageDraw() == idOpposite)
         alignment = Column->Alignment() == taLeftJustify ? taRightJustify : taLeftJustify;
+    if (rtl && alignment != taCenter)
+        alignment = alignment == taLeftJustify ? taRightJustify : taLeftJustify;
     int x = alignment == taLeftJustify   ? band.Left + 2
             : alignment == taRightJustify ? band.Right - w - 2
                                           : band.Left + (band.Width() - w) / 2;

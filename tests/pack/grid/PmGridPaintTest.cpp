@@ -560,6 +560,30 @@ TEST_F(PmGridPaint, ColumnImagesShowTheIndexTheFieldTextOrHandlerGives)
 
 namespace {
 
+TEST_F(PmGridPaint, ImageMarginKeepsTheBoxInABandBesideTheText)
+{
+    Open();
+    Column(0)->SetWidth(60);
+    Column(0)->SetExpandBox(true);
+    Column(0)->SetImageMargin(20);
+    const QRect cell = Cell(1, 3);
+    const QImage plus = Grid->ExpandBoxes()->Image(3 * int(ebLarge));
+    for (bool rtl : {false, true}) {
+        SCOPED_TRACE(rtl ? "right to left" : "left to right");
+        Grid->SetBiDiMode(rtl ? bdRightToLeft : bdLeftToRight);
+        Repaint();
+        const QImage image = Grab();
+        // The box sits in the 20-pixel band at the reading start, the text
+        // in the rest of the cell.
+        const QRect band = rtl ? QRect(cell.right() - 19, cell.top(), 20, cell.height())
+                               : QRect(cell.left(), cell.top(), 20, cell.height());
+        const QRect rest = rtl ? QRect(cell.left(), cell.top(), cell.width() - 20, cell.height())
+                               : QRect(cell.left() + 20, cell.top(), cell.width() - 20, cell.height());
+        EXPECT_EQ(FindGlyph(image, band, plus), Centred(band, plus));
+        EXPECT_FALSE(InkBox(image, rest.adjusted(1, 1, -1, -1)).isEmpty());
+    }
+}
+
 TEST_F(PmGridPaint, ColumnImagesArePlacedAsImageDrawSays)
 {
     // An 8 x 8 green image with a red pixel at its top-left corner.
