@@ -298,8 +298,12 @@ protected:
     int CallCalcImageIndex(TPmColumn* Column, int Index);
     // The image of the current row's cell of Column: the column's Images at
     // its image index through OnCalcImageIndex, else the check box or the
-    // expand box glyph, else none.
+    // expand box glyph, else the picture of a graphic field (ShowBlob), else
+    // none.
     TPmCellImage CellImage(TPmColumn* Column);
+    // The picture a graphic field holds in the current row; null when it
+    // holds none or it does not decode.
+    TGraphic* BlobGraphic(TField* Field);
     // Forgets the image lists among the grid's own that are being freed.
     void ForgetImages(const TComponent* Gone);
     // A fixed cell's background: theme element, gradient, or plain with
@@ -364,6 +368,7 @@ private:
     std::unique_ptr<TImageList> FMarkers;
     std::unique_ptr<TImageList> FCheckBoxes;
     std::unique_ptr<TImageList> FExpandBoxes;
+    std::unique_ptr<TBitmap> FBlobGraphic;  // the picture of the blob cell being painted
     int FMarkersLook = -1;  // effective style and transparency the markers are tinted for
     std::unique_ptr<TPmGridGradient> FGradient;
 };

@@ -3,6 +3,7 @@
 // content painting for owner-drawn cells.
 
 #include "pack/grid/PmGridPaint.h"
+#include "pack/data/PmFields.h"
 #include "pack/grid/PmGrids.h"
 #include "pack/resources/PmGlyphs.h"
 #include "platform/db/DataSet.h"
@@ -47,8 +48,27 @@ TPmCellImage TPmGridPainting::CellImage(TPmColumn* Column)
             glyph = asked;
         image.Images = ExpandBoxes();
         image.Index = glyph + 3 * int(Column->ExpandBoxSize());
+    } else if (Column->ShowBlob()) {
+        image.Graphic = BlobGraphic(Column->Field());
     }
     return image;
+}
+
+TGraphic* TPmGridPainting::BlobGraphic(TField* Field)
+{
+    if (!Field || Field->DataType() != ftGraphic || Field->IsNull())
+        return nullptr;
+    QImage picture;
+    if (const auto* blob = dynamic_cast<const PmFields::TPmBlobField*>(Field))
+        blob->LoadToImage(picture);
+    else
+        picture = QImage::fromData(PmFields::SkipGraphicHeader(Field->AsBytes()));
+    if (picture.isNull())
+        return nullptr;
+    if (!FBlobGraphic)
+        FBlobGraphic = std::make_unique<TBitmap>();
+    FBlobGraphic->SetImage(picture);
+    return FBlobGraphic.get();
 }
 
 bool TPmGridPainting::HighlightCell(int DataCol, int DataRow, const QString& Value, TGridDrawState State) const

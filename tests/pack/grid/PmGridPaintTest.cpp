@@ -5,6 +5,7 @@
 #include "pack/resources/PmGlyphs.h"
 #include "platform/ui/Colors.h"
 
+#include <QBuffer>
 #include <QPainter>
 
 using namespace PmGridTest;
@@ -582,6 +583,47 @@ TEST_F(PmGridPaint, ImageMarginKeepsTheBoxInABandBesideTheText)
         EXPECT_EQ(FindGlyph(image, band, plus), Centred(band, plus));
         EXPECT_FALSE(InkBox(image, rest.adjusted(1, 1, -1, -1)).isEmpty());
     }
+}
+
+TEST(PmGridPaintBlob, GraphicFieldsShowTheirPicture)
+{
+    // Three rows: a red picture, bytes that are no picture, and no value.
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    const Variant values[] = {Variant(png), Variant(QByteArray("no picture at all")), Null()};
+    TPmData data(nullptr);
+    data.FieldDefs()->Add(QStringLiteral("Picture"), ftGraphic);
+    data.OnCountRecords = [](TDataSet*, int& Count) { Count = 3; };
+    data.OnGetFieldData = [&](TDataSet*, int Index, TField*, Variant& Value) { Value = values[Index]; };
+    TDataSource source(nullptr);
+    source.SetDataSet(&data);
+    TPmGrid grid(nullptr);
+    PinFont(grid.Font());
+    PinFont(grid.TitleFont());
+    grid.SetBounds(0, 0, 200, 120);
+    grid.Handle()->show();
+    grid.SetDataSource(&source);
+    data.Open();
+    QApplication::processEvents();
+    const QImage image = grid.Handle()->grab().toImage();
+    auto reds = [&](int Row) {
+        const QRect cell = grid.CellRect(1, Row).ToQRect();
+        int count = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                count += (image.pixel(x, y) & 0xFFFFFF) == 0xFF0000u;
+        return count;
+    };
+    EXPECT_EQ(reds(1), 64);
+    EXPECT_EQ(reds(2), 0);
+    EXPECT_EQ(reds(3), 0);
+    // Painting read the pictures without moving the cursor.
+    EXPECT_EQ(data.RecNo(), 1);
+    data.Close();
 }
 
 TEST_F(PmGridPaint, ColumnImagesArePlacedAsImageDrawSays)
