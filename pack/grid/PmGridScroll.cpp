@@ -438,7 +438,7 @@ void TPmCustomDBGrid::UpdateTotals(bool CheckAutoUpdate)
         return;
     if (CheckAutoUpdate && !FOptionsEx.testFlag(dgAutoUpdateTotals))
         return;
-    if (!(FOptionsEx & (dgTotalHeader | dgTotalValues | dgTotalFields | dgTotalFooter)))
+    if (!Totals()->CalcValues() || (!Totals()->Visible() && !FOptionsEx.testFlag(dgCalcInvisibleRows)))
         return;
     if (FOptionsEx.testFlag(dgDelayUpdateTotals) && !IsDesigning() && Showing())
         ScheduleDelayed(FTotalsTimer, &TPmCustomDBGrid::RunTotals);

@@ -223,9 +223,6 @@ void TPmCustomDBGrid::SelectionTimerFired()
         OnSelectionChanged(this);
 }
 
-// The totals follow a settled selection once they exist.
-void TPmCustomDBGrid::SelectionSettled() {}
-
 void TPmCustomDBGrid::SelectionLinkActive(bool Value)
 {
     SelectedRows()->SetLinkActive(Value);
