@@ -8,37 +8,14 @@
 // or the dataset raises. Selected-row totals visit only the selected
 // bookmarks, never the whole dataset.
 
-#include "pack/grid/PmGrids.h"
+#include "pack/grid/PmGridHelpers.h"
+#include "pack/grid/PmGridScopes.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 
 namespace PmGrids {
 
 namespace {
-
-class TBusyScope
-{
-public:
-    explicit TBusyScope(bool& Flag) : FFlag(Flag) { FFlag = true; }
-    ~TBusyScope() { FFlag = false; }
-    TBusyScope(const TBusyScope&) = delete;
-    TBusyScope& operator=(const TBusyScope&) = delete;
-
-private:
-    bool& FFlag;
-};
-
-class TPositionKeeper
-{
-public:
-    explicit TPositionKeeper(TPmCustomDBGrid* Grid) : FGrid(Grid) { FGrid->DisablePosition(); }
-    ~TPositionKeeper() { FGrid->EnablePosition(); }
-    TPositionKeeper(const TPositionKeeper&) = delete;
-    TPositionKeeper& operator=(const TPositionKeeper&) = delete;
-
-private:
-    TPmCustomDBGrid* FGrid;
-};
 
 // One total that takes part in a computation, with the "selected" option
 // of its row kind (none for kinds that do not follow the selection).
@@ -80,7 +57,7 @@ void TPmCustomDBGrid::CalcTotals(bool Selected)
     if (FInUpdateTotals)
         return;
     {
-        TBusyScope busy(FInUpdateTotals);
+        TFlagScope busy(FInUpdateTotals);
         ComputeTotals(Selected);
     }
     TotalsUpdated();
@@ -136,7 +113,7 @@ void TPmCustomDBGrid::ComputeTotals(bool Selected)
         dataSet->CheckBrowseMode();
         TPmBookmarkList* selection = SelectedRows();
         selection->Refresh();
-        TPositionKeeper position(this);
+        TPmGridPositionScope position(this);
         const bool rowsSelected = selection->Count() > 0;
         const bool columnsOnly = Selected && totals->SelectedCols() && !totals->SelectedRows();
         const bool visitSelected = !columnsOnly

@@ -11,6 +11,7 @@
 
 #include "pack/grid/PmGridColumns.h"
 #include "pack/grid/PmGridHelpers.h"
+#include "pack/grid/PmGridScopes.h"
 #include "pack/grid/PmGrids.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
@@ -21,23 +22,6 @@
 namespace PmGrids {
 
 namespace {
-
-// Moves a link's active record for one read and back, also on failure.
-class TLinkRecordScope
-{
-public:
-    TLinkRecordScope(TDataLink* Link, int Record) : FLink(Link), FSaved(Link->ActiveRecord())
-    {
-        FLink->SetActiveRecord(Record);
-    }
-    ~TLinkRecordScope() { FLink->SetActiveRecord(FSaved); }
-    TLinkRecordScope(const TLinkRecordScope&) = delete;
-    TLinkRecordScope& operator=(const TLinkRecordScope&) = delete;
-
-private:
-    TDataLink* FLink;
-    int FSaved;
-};
 
 TPmColumn* ColumnOf(TCollection* Collection)
 {
@@ -386,7 +370,7 @@ QString TPmColumnTotalValue::GetDisplayText() const
     TPmTotalDataLink* link = grid->Totals()->DataLink();
     if (!link->Active() || FTotalRecNo < 1 || FTotalRecNo > link->RecordCount())
         return QString();
-    TLinkRecordScope record(link, FTotalRecNo - 1);
+    TPmLinkRecordScope record(link, FTotalRecNo - 1);
     return TPmColumnTotal::GetDisplayText();
 }
 
@@ -399,6 +383,8 @@ bool TPmColumnTotalValue::CalcTotal(TCalcPass Pass, bool Selected)
     case cpReset: {
         FField = nullptr;
         FField = Field();
+        auto* floatField = DynamicAs<TFloatField>(FField);
+        FCurrencyField = floatField && floatField->Currency();
         Variant start;
         if (grid)
             grid->DoTotalCalcValue(this, cpReset, start);
@@ -416,8 +402,7 @@ bool TPmColumnTotalValue::CalcTotal(TCalcPass Pass, bool Selected)
             Variant value;
             if (FField) {
                 value = FField->Value();
-                auto* floatField = DynamicAs<TFloatField>(FField);
-                if (floatField && floatField->Currency() && !value.IsNull() && !value.IsEmpty())
+                if (FCurrencyField && !value.IsNull() && !value.IsEmpty())
                     value = Variant(value.AsCurrency());
             }
             if (grid)
@@ -681,6 +666,16 @@ void TPmGridTotals::SetDataSource(TDataSource* Value)
     Relayout();
 }
 
+TCustomImageList* TPmGridTotals::Images() const { return FGrid->TotalImages(); }
+
+void TPmGridTotals::SetImages(TCustomImageList* Value)
+{
+    if (Value == FGrid->TotalImages())
+        return;
+    FGrid->SetTotalImages(Value);
+    Relayout();
+}
+
 void TPmGridTotals::SetLinesCount(int Value)
 {
     Value = std::max(Value, 1);
@@ -757,13 +752,16 @@ void TPmTotalDataLink::ActiveChanged()
 {
     if (Active() && DataSet()->IsUniDirectional())
         throw EDatabaseError(QString::fromLatin1(DbConsts::SDataSetUnidirectional));
+    if (FTotals->Grid()->ComponentState().testFlag(csDestroying))
+        return;
     ApplyBufferSize();
     FTotals->Grid()->LayoutChanged();
 }
 
 void TPmTotalDataLink::DataSetChanged()
 {
-    if (FTotals->Grid()->UpdateInProgress())
+    TPmCustomDBGrid* grid = FTotals->Grid();
+    if (grid->UpdateInProgress() || grid->ComponentState().testFlag(csDestroying))
         return;
     ApplyBufferSize();
     FTotals->Grid()->LayoutChanged();

@@ -19,6 +19,7 @@
 
 #include <memory>
 
+class TCustomImageList;
 class TDataSource;
 class TField;
 
@@ -258,6 +259,7 @@ private:
     int FTotalRecNo = 1;
     TCalcApply FCalcApply = caBoth;
     TPmTotalAccumulator FAccumulator;
+    bool FCurrencyField = false;  // the run's field shows money: gather currency
 };
 
 class TPmColumnTotalHeader : public TPmColumnTotalValue
@@ -364,6 +366,9 @@ public:
     // Follows the grid's font until assigned.
     TFont* Font() const;
     void SetFont(TFont* Value) { FFont->Assign(Value); }
+    // Images of the total cells' ImageIndex (not owned).
+    TCustomImageList* Images() const;
+    void SetImages(TCustomImageList* Value);
     int LinesCount() const { return FLinesCount; }
     void SetLinesCount(int Value);
     TColor SelectedColor() const;
