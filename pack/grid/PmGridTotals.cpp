@@ -721,6 +721,31 @@ bool TPmGridTotals::IsFontStored() const
 
 int TPmGridTotals::FieldsRowCount() const { return FDataLink->Active() ? FDataLink->RecordCount() : 0; }
 
+std::unique_ptr<TPmBookmarkEnumerator> TPmGridTotals::GetEnumerator()
+{
+    return std::make_unique<TPmGridTotalsEnumerator>(this);
+}
+
+TBookmark TPmGridTotalsEnumerator::GetCurrent() const
+{
+    TPmTotalDataLink* link = FTotals->DataLink();
+    return link->Active() ? link->DataSet()->Bookmark() : TBookmark();
+}
+
+bool TPmGridTotalsEnumerator::MoveNext()
+{
+    TPmTotalDataLink* link = FTotals->DataLink();
+    if (!link->Active())
+        return false;
+    TDataSet* dataSet = link->DataSet();
+    if (FFirst)
+        dataSet->First();
+    else
+        dataSet->Next();
+    FFirst = false;
+    return !dataSet->Eof();
+}
+
 void TPmGridTotals::Assign(TPersistent* Source)
 {
     auto* source = DynamicAs<TPmGridTotals>(Source);

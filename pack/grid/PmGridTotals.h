@@ -10,6 +10,7 @@
 // total computes and how a value becomes text is PmGridTotalsCalc.h; when
 // the grid computes is PmGridTotalRows.cpp.
 
+#include "pack/grid/PmGridSelection.h"
 #include "pack/grid/PmGridTotalsCalc.h"
 #include "pack/grid/PmGridTypes.h"
 #include "platform/db/DataLink.h"
@@ -321,6 +322,21 @@ private:
     TPmGridTotals* FTotals;
 };
 
+// Every record of the totals data source, from the first; nothing while
+// the link is inactive.
+class TPmGridTotalsEnumerator : public TPmBookmarkEnumerator
+{
+public:
+    explicit TPmGridTotalsEnumerator(TPmGridTotals* ATotals) : FTotals(ATotals) {}
+    TBookmark GetCurrent() const override;
+    bool MoveNext() override;
+    void Restart() override { FFirst = true; }
+
+private:
+    TPmGridTotals* FTotals;
+    bool FFirst = true;
+};
+
 class TPmGridTotals : public TPersistent
 {
     Q_GADGET PM_OBJECT
@@ -381,6 +397,9 @@ public:
     bool Selected() const { return FSelectedRows || FSelectedCols; }
     // Total fields rows: the records in the link's window.
     int FieldsRowCount() const;
+    // The records of the totals data source (they move its cursor).
+    std::unique_ptr<TPmBookmarkEnumerator> GetEnumerator();
+    TPmBookmarkRange Rows() { return TPmBookmarkRange(GetEnumerator()); }
 
     Q_INVOKABLE bool IsColorStored() const;
     Q_INVOKABLE bool IsFontStored() const;

@@ -171,6 +171,10 @@ TEST_F(PmGridTotals, FieldsRowsFollowTheTotalsDataSourceAndReadOnlyRecordsItHold
     EXPECT_EQ(Grid->TotalFieldsRowCount(), 5) << "DataMaxRow 5";
     Grid->Totals()->SetDataMaxRow(0);
     EXPECT_EQ(Grid->TotalFieldsRowCount(), 12);
+    int records = 0;
+    for (const TBookmark& bookmark : Grid->Totals()->Rows())
+        records += bookmark.isEmpty() ? 0 : 1;
+    EXPECT_EQ(records, 12) << "the totals enumerate every record of their data source";
 
     TPmColumn* name = Grid->FindColumn(QStringLiteral("Name"));
     name->TotalFields()->SetFieldName(QStringLiteral("Name"));
