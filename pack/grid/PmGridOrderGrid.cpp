@@ -164,15 +164,16 @@ void TPmCustomDBGrid::EndOrderUpdate()
     if (FOrderLock == 0 || --FOrderLock > 0)
         return;
     EndUpdate();
+    if (FDestroying)
+        return;
+    // Marker numbers may change while the text stays the same.
+    InvalidateTitles();
     const QString order = OrderFields();
     const QString previous = FLockOrderFields;
     if (order == previous)
         return;
     FLastOrderFields = order;
-    if (IsLoading() || FDestroying)
-        return;
-    InvalidateTitles();
-    if (FOrderSetup > 0 || FOrderChanging > 0)
+    if (IsLoading() || FOrderSetup > 0 || FOrderChanging > 0)
         return;
     // A record being edited is written before the rows move; when it cannot
     // be written the order stays as it was.

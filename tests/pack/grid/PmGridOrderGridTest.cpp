@@ -228,9 +228,13 @@ TEST_F(PmGridOrderClick, TheOrderOutlivesTheDataSetBeingClosedAndFollowsItWhenLo
     EXPECT_EQ(Marker("A"), tmAscend);
     EXPECT_EQ(Data->IndexFieldNames(), QStringLiteral("B DESC;A"));
 
-    // With dgLoadCurrentOrder the markers come from the dataset instead.
+    // With dgLoadCurrentOrder the markers come from the dataset instead,
+    // from the moment the option is switched on.
+    Grid->SwitchOptionsEx(dgAutoUpdateOrder, false);
+    Grid->SetOrderFields(QStringLiteral("C"));
     Grid->SwitchOptionsEx(dgLoadCurrentOrder, true);
     EXPECT_EQ(Grid->OrderFields(), QStringLiteral("B DESC,A"));
+    EXPECT_EQ(Data->IndexFieldNames(), QStringLiteral("B DESC;A"));
     Data->Close();
     Data->SetIndexFieldNames(QStringLiteral("D DESC"));
     Open();
