@@ -22,9 +22,9 @@ using PmGridOrderTest::TSqlTestData;
 struct TTable
 {
     static constexpr int FieldCount = 11;
-    const QStringList Names{"d", "b", "f", "a", "e", "c"};
+    QStringList Names{"d", "b", "f", "a", "e", "c"};
 
-    void Wire(TPmData* Data) const
+    void Wire(TPmData* Data)
     {
         for (int i = 0; i < FieldCount; ++i)
             Data->FieldDefs()->Add(QString(QChar('A' + i)), i == 1 ? ftString : ftInteger, i == 1 ? 10 : 0);
@@ -37,6 +37,10 @@ struct TTable
                 Value = Names.at(Index);
             else
                 Value = (Index * field) % 4;
+        };
+        Data->OnSetFieldData = [this](TDataSet*, int Index, TField* Field, const Variant& Value) {
+            if (Field->FieldName() == QLatin1String("B"))
+                Names[Index] = VarToStr(Value);
         };
     }
 };
@@ -293,6 +297,20 @@ public:
     QString Applied;
     bool Refuse = false;
 };
+
+// However the dataset takes its order, an edited record is written first.
+TEST_F(PmGridOrderClick, ARecordBeingEditedIsWrittenBeforeTheOrderChanges)
+{
+    TRefusingOrder handler;
+    Open();
+    Data->Locate(QStringLiteral("A"), Variant(2), TLocateOptions());
+    Data->Edit();
+    Data->FieldByName(QStringLiteral("B"))->SetAsString(QStringLiteral("z"));
+    ClickTitle("B");
+    EXPECT_EQ(handler.Applied, QStringLiteral("B"));
+    EXPECT_EQ(Data->State(), dsBrowse);
+    EXPECT_EQ(Table.Names.at(1), QStringLiteral("z"));
+}
 
 TEST_F(PmGridOrderClick, ARefusedOrderLeavesTheOldOrderAndMarkersAndRaises)
 {
