@@ -70,24 +70,16 @@ void Quietly(F&& Step)
 // ---- the selection across a re-sort ----
 
 // Bookmarks name positions that a new order gives to other records, so a
-// re-sort carries the selected rows by their key values: saved before the
-// order changes, the selection cleared, and the saved rows selected again
-// afterwards. The grid keeps no selected-rows list of its own yet, so there
-// is nothing to carry; the three steps are where that list is saved,
-// cleared and restored.
+// re-sort carries the selected rows by their key values: saved first (Save),
+// the selection cleared (Clear), and the saved rows selected again by
+// Restore. The grid keeps no selected-rows list of its own yet, so there is
+// nothing to carry; these are the places where that list is saved, cleared
+// and restored.
 class TPmCustomDBGrid::TOrderSelection
 {
 public:
-    TOrderSelection(TPmCustomDBGrid* Grid, bool Save, bool Clear) : FGrid(Grid), FSaved(Save)
-    {
-        (void)FGrid;
-        (void)Clear;
-    }
+    TOrderSelection(TPmCustomDBGrid* /*Grid*/, bool /*Save*/, bool /*Clear*/) {}
     void Restore() {}
-
-private:
-    TPmCustomDBGrid* FGrid;
-    bool FSaved;
 };
 
 // ---- order-fields text ----
