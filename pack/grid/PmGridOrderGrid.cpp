@@ -70,16 +70,27 @@ void Quietly(F&& Step)
 // ---- the selection across a re-sort ----
 
 // Bookmarks name positions that a new order gives to other records, so a
-// re-sort carries the selected rows by their key values: saved first (Save),
-// the selection cleared (Clear), and the saved rows selected again by
-// Restore. The grid keeps no selected-rows list of its own yet, so there is
-// nothing to carry; these are the places where that list is saved, cleared
-// and restored.
+// re-sort carries the selected rows by their key values: saved first, the
+// selection cleared, and the saved rows selected again by Restore.
 class TPmCustomDBGrid::TOrderSelection
 {
 public:
-    TOrderSelection(TPmCustomDBGrid* /*Grid*/, bool /*Save*/, bool /*Clear*/) {}
-    void Restore() {}
+    TOrderSelection(TPmCustomDBGrid* Grid, bool Save, bool Clear) : FGrid(Grid), FSaved(Save)
+    {
+        if (Save)
+            FGrid->SaveSelection();
+        if (Clear)
+            FGrid->ClearSelection();
+    }
+    void Restore()
+    {
+        if (FSaved)
+            FGrid->RestoreSelection();
+    }
+
+private:
+    TPmCustomDBGrid* FGrid;
+    bool FSaved;
 };
 
 // ---- order-fields text ----
@@ -351,12 +362,13 @@ void TPmCustomDBGrid::RunOrderChange(const QString& Order, bool Reopens, const s
                 if (wasOpen && !data->Active())
                     data->Open();
             });
-            Quietly([&] { SetupOrderFields(Read ? Read() : before); });
             Quietly([&] { selection.Restore(); });
             throw;
         }
         selection.Restore();
     } catch (...) {
+        // Whatever failed, the markers show the order in force.
+        Quietly([&] { SetupOrderFields(Read ? Read() : before); });
         Quietly([&] { EnablePosition(true); });
         throw;
     }

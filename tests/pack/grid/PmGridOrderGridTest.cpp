@@ -247,11 +247,18 @@ TEST_F(PmGridOrderClick, TheOrderOutlivesTheDataSetBeingClosedAndFollowsItWhenLo
     EXPECT_EQ(Data->IndexFieldNames(), QStringLiteral("D DESC"));
 }
 
-TEST_F(PmGridOrderClick, WithKeyFieldsTheCurrentRecordSurvivesAReSort)
+TEST_F(PmGridOrderClick, WithKeyFieldsTheCurrentRecordAndTheSelectionSurviveAReSort)
 {
     Open();
     Grid->SetKeyFields(QStringLiteral("A"));
-    Data->Locate(QStringLiteral("A"), Variant(4), TLocateOptions());  // "a", fourth in table order
+    Grid->SwitchOptionsEx(dgAutoKeepSelection, true);
+    Grid->SwitchOptionsEx(dgDelaySelectedRows, false);
+    auto goTo = [this](int Key) { ASSERT_TRUE(Data->Locate(QStringLiteral("A"), Variant(Key), TLocateOptions())); };
+    goTo(3);  // "f"
+    Grid->ToggleRowSelection();
+    goTo(5);  // "e"
+    Grid->ToggleRowSelection();
+    goTo(4);  // "a", fourth in table order
     QApplication::processEvents();
 
     for (int click = 0; click < 2; ++click) {
@@ -261,7 +268,20 @@ TEST_F(PmGridOrderClick, WithKeyFieldsTheCurrentRecordSurvivesAReSort)
         EXPECT_EQ(Grid->Row() - Grid->TitleRowCount(), Grid->DataLink()->ActiveRecord());
     }
     EXPECT_EQ(Marker("B"), tmDescend);
-    EXPECT_EQ(Rows("B").indexOf(QStringLiteral("a")), Grid->DataLink()->ActiveRecord());
+    const QStringList rows = Rows("B");  // f e d c b a
+    EXPECT_EQ(rows.indexOf(QStringLiteral("a")), Grid->DataLink()->ActiveRecord());
+
+    // The same two records are selected, and painted so, in their new rows.
+    ASSERT_EQ(Grid->SelectedRows()->Count(), 2);
+    const QImage image = Grid->Handle()->grab().toImage();
+    const int x = Grid->CellRect(Grid->RawColumn(2), 0).Left + 3;
+    auto rowPixel = [&](const char* Name) {
+        return image.pixel(x, Grid->CellRect(0, Grid->TitleRowCount() + int(rows.indexOf(QLatin1String(Name)))).Top + 3);
+    };
+    EXPECT_EQ(rowPixel("f"), rowPixel("e"));
+    EXPECT_NE(rowPixel("f"), rowPixel("c"));
+    EXPECT_EQ(rowPixel("c"), rowPixel("d"));
+    EXPECT_EQ(rowPixel("c"), rowPixel("b"));
 }
 
 // A registry entry for the life of a test.
