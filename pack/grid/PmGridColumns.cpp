@@ -17,49 +17,7 @@
 #include "platform/db/FieldLists.h"
 #include "platform/db/ObjectFields.h"
 
-#include <exception>
-
 namespace PmGrids {
-
-namespace {
-
-// The order bracket of a column's grid as a scope; nothing without a grid.
-// Closing the outermost bracket carries the order to the dataset, which may
-// refuse it: that error must reach whoever changed the marker, so the
-// destructor may throw, except while another error is already unwinding
-// (that one goes on, and the bracket still closes).
-class TOrderUpdate
-{
-public:
-    explicit TOrderUpdate(TPmCustomDBGrid* Grid) : FGrid(Grid), FUnwinding(std::uncaught_exceptions())
-    {
-        if (FGrid)
-            FGrid->BeginOrderUpdate();
-    }
-    ~TOrderUpdate() noexcept(false)
-    {
-        if (!FGrid)
-            return;
-        if (std::uncaught_exceptions() == FUnwinding) {
-            FGrid->EndOrderUpdate();
-            return;
-        }
-        try {
-            FGrid->EndOrderUpdate();
-        } catch (...) {
-        }
-    }
-    TOrderUpdate(const TOrderUpdate&) = delete;
-    TOrderUpdate& operator=(const TOrderUpdate&) = delete;
-
-private:
-    TPmCustomDBGrid* FGrid;
-    int FUnwinding;
-};
-
-constexpr int MaxSortedColumns = 9;
-
-}  // namespace
 
 // =====================================================================
 // The collection
@@ -453,7 +411,7 @@ void TPmColumnTitle::ToggleMarker(bool NewOrder)
             SetMarker(tmNone);
         else
             SetMarker(tmAscend);
-    } else if (list->Count() < MaxSortedColumns) {
+    } else if (list->Count() < TPmGridColumns::MaxOrderCount) {
         SetMarkerIndex(2 * list->Count() + 2 + (giveDescending ? 1 : 0));
     }
 }

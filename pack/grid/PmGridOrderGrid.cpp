@@ -13,6 +13,7 @@
 //   order is already being carried, so a changer that moves markers (the
 //   ascend-only switch, a reopened dataset's fresh columns) cannot recurse.
 
+#include "pack/grid/PmGridHelpers.h"
 #include "pack/grid/PmGridOrder.h"
 #include "pack/grid/PmGrids.h"
 #include "platform/db/DataSet.h"
@@ -20,26 +21,6 @@
 namespace PmGrids {
 
 namespace {
-
-constexpr int MaxSortedColumns = 9;
-
-// Runs Work inside the grid's order bracket and closes it on every path; an
-// error of Work goes on even when closing the bracket fails as well.
-template <class F>
-void WithinOrderUpdate(TPmCustomDBGrid* Grid, F&& Work)
-{
-    Grid->BeginOrderUpdate();
-    try {
-        Work();
-    } catch (...) {
-        try {
-            Grid->EndOrderUpdate();
-        } catch (...) {
-        }
-        throw;
-    }
-    Grid->EndOrderUpdate();
-}
 
 // A counter raised for the life of a scope.
 class TCountScope
@@ -109,7 +90,8 @@ QString TPmCustomDBGrid::OrderFields() const
 
 void TPmCustomDBGrid::SetOrderFields(const QString& Value)
 {
-    WithinOrderUpdate(this, [&] { InternalSetOrderFields(Value); });
+    TOrderUpdate order(this);
+    InternalSetOrderFields(Value);
 }
 
 void TPmCustomDBGrid::SetupOrderFields(const QString& Value)
@@ -146,7 +128,7 @@ void TPmCustomDBGrid::InternalSetOrderFields(const QString& Value)
         const int at = order->IndexOf(column);
         if (restoring && at >= i)
             order->Move(at, i);
-        else if (at < 0 && order->Count() < MaxSortedColumns)
+        else if (at < 0 && order->Count() < TPmGridColumns::MaxOrderCount)
             column->Title()->SetMarkerIndex(2 * order->Count() + 2 + (items[size_t(i)].Descending ? 1 : 0));
     }
     FLastOrderFields = OrderFields();
@@ -191,13 +173,12 @@ void TPmCustomDBGrid::EndOrderUpdate()
     bool applied = false;
     if (FOptionsEx.testFlag(dgAutoUpdateOrder)) {
         FOrderBefore = previous;
-        try {
-            applied = ChangeDataSetOrder(order);
-        } catch (...) {
-            FOrderBefore.reset();
-            throw;
-        }
-        FOrderBefore.reset();
+        struct TForget
+        {
+            std::optional<QString>& Before;
+            ~TForget() { Before.reset(); }
+        } forget{FOrderBefore};
+        applied = ChangeDataSetOrder(order);
     }
     if (!applied && OnOrderChanged)
         OnOrderChanged(this);
