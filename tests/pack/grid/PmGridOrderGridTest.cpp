@@ -284,6 +284,29 @@ TEST_F(PmGridOrderClick, WithKeyFieldsTheCurrentRecordAndTheSelectionSurviveAReS
     EXPECT_EQ(rowPixel("c"), rowPixel("b"));
 }
 
+TEST_F(PmGridOrderClick, ADetailDataSetKeepsItsMasterFieldsLeading)
+{
+    TTable masterTable;
+    TPmData master(nullptr);
+    masterTable.Wire(&master);
+    TDataSource masterSource(nullptr);
+    masterSource.SetDataSet(&master);
+    master.Open();
+    Data->SetMasterSource(&masterSource);
+    Data->SetMasterFields(QStringLiteral("C"));
+    Grid->SetDetailFields(QStringLiteral("C"));
+    Open();
+
+    ClickTitle("B");
+    EXPECT_EQ(Data->IndexFieldNames(), QStringLiteral("C;B"));
+    EXPECT_EQ(Grid->CurrentDataSetOrder(), QStringLiteral("B"));
+    EXPECT_EQ(Marker("C"), tmNone);
+    ClickTitle("B");
+    EXPECT_EQ(Data->IndexFieldNames(), QStringLiteral("C;B DESC"));
+    Data->Close();
+    Data->SetMasterSource(nullptr);
+}
+
 // A registry entry for the life of a test.
 class TRegistryEntry
 {
