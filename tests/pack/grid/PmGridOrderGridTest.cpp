@@ -412,6 +412,15 @@ TEST_F(PmGridOrderSqlClick, AReopenedDataSetKeepsTheMarkersAndAFailedOneTheOldSt
     EXPECT_EQ(Data->CommandText(), QStringLiteral("SELECT * FROM t\nORDER BY B DESC;"));
     EXPECT_EQ(Grid->OrderFields(), QStringLiteral("B DESC"));
     EXPECT_EQ(Title("B"), descending);
+
+    // Opened again with another statement, the dataset takes the grid's order.
+    Data->Close();
+    Data->SetCommandText(QStringLiteral("SELECT * FROM u"));
+    Open();
+    EXPECT_TRUE(Data->Active());
+    EXPECT_EQ(Data->CommandText(), QStringLiteral("SELECT * FROM u\nORDER BY B DESC"));
+    EXPECT_EQ(Marker("B"), tmDescend);
+    EXPECT_EQ(Rows("B").size(), 6);
 }
 
 }  // namespace
