@@ -12,6 +12,7 @@
 #include "pack/grid/PmGridHelpers.h"
 #include "pack/grid/PmGridOptions.h"
 #include "pack/grid/PmGrids.h"
+#include "pack/grid/PmGridScopes.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/FieldLists.h"
@@ -250,7 +251,7 @@ void TPmGridColumns::Notify(TCollectionItem* Item, TCollectionNotification Actio
 
 void TPmGridColumns::RemoveMarkers()
 {
-    TOrderUpdate order(FGrid);
+    TPmGridOrderScope order(FGrid);
     for (int i = 0; i < Count(); ++i)
         Columns(i)->Title()->SetMarker(tmNone);
 }
@@ -259,7 +260,7 @@ void TPmGridColumns::UpdateMarkers()
 {
     if (!FGrid)
         return;
-    TOrderUpdate order(FGrid);
+    TPmGridOrderScope order(FGrid);
     const TPmGridOptions options = FGrid->Options();
     const bool ascendOnly = options.testFlag(dgMarkerAscendOnly);
     if (options.testFlag(dgMarkerAutoSwitch)) {
@@ -296,7 +297,7 @@ void TPmColumnTitle::SetMarker(TMarker Value)
     TPmGridColumns* columns = Columns();
     if (!grid || !columns)
         return;
-    TOrderUpdate order(grid);
+    TPmGridOrderScope order(grid);
     const TPmGridOptions options = grid->Options();
     if (Value == tmDescend && options.testFlag(dgMarkerAscendOnly))
         Value = tmAscend;
@@ -330,7 +331,7 @@ void TPmColumnTitle::SetMarkerIndex(int Value)
     TPmGridColumns* columns = Columns();
     if (!grid || !columns)
         return;
-    TOrderUpdate order(grid);
+    TPmGridOrderScope order(grid);
     const TPmGridOptions options = grid->Options();
     if (Value >= 0 && options.testFlag(dgMarkerAscendOnly))
         Value &= ~1;
@@ -366,7 +367,7 @@ void TPmColumnTitle::SetOrderIndex(int Value)
     }
     const TPmGridOptions options = grid->Options();
     if (options.testFlag(dgMarkerAutoToggle) && !options.testFlag(dgMarkerAutoSwitch)) {
-        TOrderUpdate order(grid);
+        TPmGridOrderScope order(grid);
         TList* list = columns->Order();
         const bool descending = FMarker == tmDescend;
         list->Remove(FColumn);
@@ -386,7 +387,7 @@ void TPmColumnTitle::ToggleMarker(bool NewOrder)
     TPmGridColumns* columns = Columns();
     if (!grid || !columns)
         return;
-    TOrderUpdate order(grid);
+    TPmGridOrderScope order(grid);
     const TPmGridOptions options = grid->Options();
     const bool ascendOnly = options.testFlag(dgMarkerAscendOnly);
     TList* list = columns->Order();

@@ -8,8 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <exception>
-
 namespace PmGrids {
 
 // Runs Work inside Object's update bracket (BeginUpdate ... EndUpdate) and
@@ -29,40 +27,17 @@ void WithinUpdate(T* Object, F&& Work)
     Object->EndUpdate();
 }
 
-// A grid's order bracket as a scope; nothing without a grid. Closing the
-// outermost bracket carries the order to the dataset, which may refuse it:
-// that error must reach whoever changed the markers, so the destructor may
-// throw, except while another error is already unwinding (that one goes on,
-// and the bracket still closes). A template only so that this header needs
-// no grid.
-template <class TGrid>
-class TOrderUpdate
+// A flag raised for the life of the scope.
+class TFlagScope
 {
 public:
-    explicit TOrderUpdate(TGrid* Grid) : FGrid(Grid), FUnwinding(std::uncaught_exceptions())
-    {
-        if (FGrid)
-            FGrid->BeginOrderUpdate();
-    }
-    ~TOrderUpdate() noexcept(false)
-    {
-        if (!FGrid)
-            return;
-        if (std::uncaught_exceptions() == FUnwinding) {
-            FGrid->EndOrderUpdate();
-            return;
-        }
-        try {
-            FGrid->EndOrderUpdate();
-        } catch (...) {
-        }
-    }
-    TOrderUpdate(const TOrderUpdate&) = delete;
-    TOrderUpdate& operator=(const TOrderUpdate&) = delete;
+    explicit TFlagScope(bool& Flag) : FFlag(Flag) { FFlag = true; }
+    ~TFlagScope() { FFlag = false; }
+    TFlagScope(const TFlagScope&) = delete;
+    TFlagScope& operator=(const TFlagScope&) = delete;
 
 private:
-    TGrid* FGrid;
-    int FUnwinding;
+    bool& FFlag;
 };
 
 // Copies Source into Dest without Dest's change handler counting it as an

@@ -13,9 +13,9 @@
 //   order is already being carried, so a changer that moves markers (the
 //   ascend-only switch, a reopened dataset's fresh columns) cannot recurse.
 
-#include "pack/grid/PmGridHelpers.h"
 #include "pack/grid/PmGridOrder.h"
 #include "pack/grid/PmGrids.h"
+#include "pack/grid/PmGridScopes.h"
 #include "platform/db/DataSet.h"
 
 namespace PmGrids {
@@ -90,7 +90,7 @@ QString TPmCustomDBGrid::OrderFields() const
 
 void TPmCustomDBGrid::SetOrderFields(const QString& Value)
 {
-    TOrderUpdate order(this);
+    TPmGridOrderScope order(this);
     InternalSetOrderFields(Value);
 }
 

@@ -23,6 +23,7 @@
 #include "pack/grid/PmGridOptions.h"
 #include "pack/grid/PmGridPaint.h"
 #include "pack/grid/PmGridSelection.h"
+#include "pack/grid/PmGridTotals.h"
 #include "pack/grid/PmGridTypes.h"
 #include "platform/db/DataLink.h"
 #include "platform/ui/Grids.h"
@@ -433,7 +434,8 @@ protected:
 
     // ---- seams for the later parts (bodies there) ----
     virtual void LoadListItems() {}
-    virtual void LoadTotals() {}
+    // The delayed or immediate computation of the totals.
+    virtual void LoadTotals();
     // The selection settled: the totals learn it and the selection events fire.
     virtual void SelectionTimerFired();
     virtual void ChangeDataSetFilter(bool AFiltered, const QString& AFilter) {}
@@ -625,6 +627,27 @@ public:
 
     std::function<void(TObject* Sender, TSelectAction Action)> OnRowSelect;
 
+    // The total rows' settings and their data link.
+    TPmGridTotals* Totals() const;
+    void SetTotals(TPmGridTotals* Value) { Totals()->Assign(Value); }
+    // Computes the totals now: over the whole dataset, or (Selected) only
+    // the row kinds that follow the selection. Re-entry is ignored, and so
+    // is a request while the dataset is being edited.
+    void CalcTotals(bool Selected = false);
+    // Fires OnTotalCalcValue for one pass of Total.
+    void DoTotalCalcValue(TPmColumnTotalValue* Total, TCalcPass Pass, Variant& Value);
+    // Repaints the total rows.
+    void InvalidateTotals();
+    // The text of total row Index of Column (after OnTotalGetText).
+    QString GetTotalText(TPmColumn* Column, int Index, TTextKind Kind) override;
+
+    // Whether a visited row takes part in the totals (Accept starts true).
+    std::function<void(TObject* Sender, TDataSet* DataSet, bool& Accept)> OnTotalCalcQuery;
+    // Each pass of a computed total; may change the value.
+    std::function<void(TObject* Sender, TPmColumnTotalValue* Total, TCalcPass Pass, Variant& Value)> OnTotalCalcValue;
+    // A click released on total row Index of Column.
+    std::function<void(TObject* Sender, TPmColumn* Column, int Index)> OnTotalClick;
+
 protected:
     // ---- TPmSelectionHost ----
     TDataSet* SelectionDataSet() const override;
@@ -648,6 +671,7 @@ private:
     enum TRowStep { rsSelect, rsUnselect, rsInvert };
     void StepRows(TRowStep Step);
     void SelectionSettled();
+    void ComputeTotals(bool Selected);
 
     // Made on first use, like the owned objects above.
     mutable std::unique_ptr<TPmBookmarkList> FSelectedRows;
@@ -655,6 +679,7 @@ private:
     mutable std::unique_ptr<TPmGridDataRows> FDataRows;
     mutable std::unique_ptr<TPmGridCurrentRow> FCurrentRow;
     mutable std::unique_ptr<TPmGridCurrentCol> FCurrentCol;
+    mutable std::unique_ptr<TPmGridTotals> FTotals;
     TMultiSelect FMultiSelect = msRows;
     TBookmark FSelectionAnchor;
     int FSelectionMinCol = -1;
@@ -713,6 +738,7 @@ class TPmGrid : public TPmCustomDBGrid
     Q_PROPERTY(PmGrids::TPmGridTreeView* TreeView READ TreeView)
     Q_PROPERTY(PmGrids::TPmGridStyle* GridStyle READ GridStyle)
     Q_PROPERTY(PmGrids::TPmScrollProp* ScrollProp READ ScrollProp)
+    Q_PROPERTY(PmGrids::TPmGridTotals* Totals READ Totals WRITE SetTotals)
     PM_DEFAULT(FixedCols, 0)
     PM_DEFAULT(HeaderLinesCount, 1)
     PM_DEFAULT(IndicatorWidth, 20)
