@@ -39,6 +39,8 @@ TPmGrid* CreatePage0Grid(TComponent* Owner, TWinControl* Parent, const QString& 
     grid->FilterGrid()->SetAutoFilter(true);
     grid->SetFixedCols(1);
     grid->SetFixedStyle(fsMild);
+    // A click on a title sorts the table at once.
+    grid->SwitchOptionsEx(dgAutoUpdateOrder, true);
     grid->Gradient()->SetOptions(PkGraph::TPkGradientOptions(PkGraph::goGradient) | PkGraph::goHotButton |
                                  PkGraph::goHotTrack | PkGraph::goHotColor);
     // Every grid of the demo closes or reopens its dataset on a filler click.

@@ -12,39 +12,13 @@
 #include "pack/grid/PmGridHelpers.h"
 #include "pack/grid/PmGridOptions.h"
 #include "pack/grid/PmGrids.h"
+#include "pack/grid/PmGridScopes.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/FieldLists.h"
 #include "platform/db/ObjectFields.h"
 
 namespace PmGrids {
-
-namespace {
-
-// The order bracket of a column's grid as a scope; nothing without a grid.
-class TOrderUpdate
-{
-public:
-    explicit TOrderUpdate(TPmCustomDBGrid* Grid) : FGrid(Grid)
-    {
-        if (FGrid)
-            FGrid->BeginOrderUpdate();
-    }
-    ~TOrderUpdate()
-    {
-        if (FGrid)
-            FGrid->EndOrderUpdate();
-    }
-    TOrderUpdate(const TOrderUpdate&) = delete;
-    TOrderUpdate& operator=(const TOrderUpdate&) = delete;
-
-private:
-    TPmCustomDBGrid* FGrid;
-};
-
-constexpr int MaxSortedColumns = 9;
-
-}  // namespace
 
 // =====================================================================
 // The collection
@@ -277,7 +251,7 @@ void TPmGridColumns::Notify(TCollectionItem* Item, TCollectionNotification Actio
 
 void TPmGridColumns::RemoveMarkers()
 {
-    TOrderUpdate order(FGrid);
+    TPmGridOrderScope order(FGrid);
     for (int i = 0; i < Count(); ++i)
         Columns(i)->Title()->SetMarker(tmNone);
 }
@@ -286,7 +260,7 @@ void TPmGridColumns::UpdateMarkers()
 {
     if (!FGrid)
         return;
-    TOrderUpdate order(FGrid);
+    TPmGridOrderScope order(FGrid);
     const TPmGridOptions options = FGrid->Options();
     const bool ascendOnly = options.testFlag(dgMarkerAscendOnly);
     if (options.testFlag(dgMarkerAutoSwitch)) {
@@ -323,7 +297,7 @@ void TPmColumnTitle::SetMarker(TMarker Value)
     TPmGridColumns* columns = Columns();
     if (!grid || !columns)
         return;
-    TOrderUpdate order(grid);
+    TPmGridOrderScope order(grid);
     const TPmGridOptions options = grid->Options();
     if (Value == tmDescend && options.testFlag(dgMarkerAscendOnly))
         Value = tmAscend;
@@ -357,7 +331,7 @@ void TPmColumnTitle::SetMarkerIndex(int Value)
     TPmGridColumns* columns = Columns();
     if (!grid || !columns)
         return;
-    TOrderUpdate order(grid);
+    TPmGridOrderScope order(grid);
     const TPmGridOptions options = grid->Options();
     if (Value >= 0 && options.testFlag(dgMarkerAscendOnly))
         Value &= ~1;
@@ -393,7 +367,7 @@ void TPmColumnTitle::SetOrderIndex(int Value)
     }
     const TPmGridOptions options = grid->Options();
     if (options.testFlag(dgMarkerAutoToggle) && !options.testFlag(dgMarkerAutoSwitch)) {
-        TOrderUpdate order(grid);
+        TPmGridOrderScope order(grid);
         TList* list = columns->Order();
         const bool descending = FMarker == tmDescend;
         list->Remove(FColumn);
@@ -413,7 +387,7 @@ void TPmColumnTitle::ToggleMarker(bool NewOrder)
     TPmGridColumns* columns = Columns();
     if (!grid || !columns)
         return;
-    TOrderUpdate order(grid);
+    TPmGridOrderScope order(grid);
     const TPmGridOptions options = grid->Options();
     const bool ascendOnly = options.testFlag(dgMarkerAscendOnly);
     TList* list = columns->Order();
@@ -438,7 +412,7 @@ void TPmColumnTitle::ToggleMarker(bool NewOrder)
             SetMarker(tmNone);
         else
             SetMarker(tmAscend);
-    } else if (list->Count() < MaxSortedColumns) {
+    } else if (list->Count() < TPmGridColumns::MaxOrderCount) {
         SetMarkerIndex(2 * list->Count() + 2 + (giveDescending ? 1 : 0));
     }
 }

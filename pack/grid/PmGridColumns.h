@@ -850,6 +850,8 @@ public:
     void SetState(TDBGridColumnsState Value);
 
     // ---- sort order ----
+    // At most this many columns are sorted at once.
+    static constexpr int MaxOrderCount = 9;
     // The sorted columns in sort order.
     TList* Order() const { return FOrder.get(); }
     int OrderCount() const { return FOrder->Count(); }

@@ -202,7 +202,7 @@ void TPmCustomDBGrid::SetOptionsEx(TPmGridOptionsEx Value)
     if (!changed)
         return;
     if (changed & (dgLoadCurrentOrder | dgAutoUpdateOrder | dgAutoAscendOrder))
-        UpdateOrder(false);
+        UpdateOrder(true);
     if (changed.testFlag(dgAutoUpdateSequence))
         UpdateSequence(true);
     if ((added & (dgTotalHeader | dgTotalValues | dgTotalFooter | dgCalcInvisibleRows))
@@ -602,16 +602,6 @@ void TPmCustomDBGrid::InvalidateColumn(TPmColumn* Column)
     const int raw = RawColumn(Column->Index());
     if (raw < ColCount())
         InvalidateCol(raw);
-}
-
-void TPmCustomDBGrid::EndOrderUpdate()
-{
-    if (FOrderLock == 0)
-        return;
-    if (--FOrderLock == 0) {
-        OrderUpdated();
-        InvalidateTitles();
-    }
 }
 
 void TPmCustomDBGrid::FilterChanged()

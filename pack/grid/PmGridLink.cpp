@@ -488,6 +488,8 @@ void TPmCustomDBGrid::LinkActive(bool Value)
     CountSequence();
     UpdateScrollBar();
     UpdateRowCount();
+    if (Value)
+        ActivateOrder();
     if (Value && FOptions.testFlag(dgAlwaysShowEditor))
         ShowEditor();
     UpdateTotals(true);

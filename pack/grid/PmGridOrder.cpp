@@ -7,10 +7,6 @@
 // dataset's fields ever enter SQL text.
 
 #include "pack/grid/PmGridOrder.h"
-#include "pack/grid/PmGridColumns.h"
-#include "pack/grid/PmGrids.h"
-#include "platform/db/DataSource.h"
-
 #include "platform/db/Field.h"
 #include "platform/db/FieldDefs.h"
 #include "platform/rtl/Reflection.h"
@@ -395,36 +391,6 @@ QString CurrentDataSetOrder(TDataSet* DataSet, const QString& DetailFields)
     case coCustomChangeOrder: return Item->CustomCurrentOrder(DataSet);
     }
     return {};
-}
-
-// =====================================================================
-// The grid's markers carried to its dataset
-// =====================================================================
-
-// The sorted columns, in sort order, become the order-fields text that the
-// registry carries to the dataset. When the dataset refuses it, the markers
-// are cleared without another order change, so they never show an order the
-// rows are not in, and the error goes on to the caller.
-void TPmCustomDBGrid::OrderUpdated()
-{
-    TDataSet* data = DataLink()->Active() && DataSource() ? DataSource()->DataSet() : nullptr;
-    if (!data)
-        return;
-    TOrderItems items;
-    TPmGridColumns* columns = Columns();
-    for (int i = 0; i < columns->OrderCount(); ++i) {
-        const TPmColumn* column = columns->OrderColumns(i);
-        items.push_back({column->FieldName(), column->Title()->Marker() == tmDescend});
-    }
-    try {
-        PmGrids::ChangeDataSetOrder(data, FormatOrderFields(items));
-    } catch (...) {
-        ++FOrderLock;
-        columns->RemoveMarkers();
-        --FOrderLock;
-        InvalidateTitles();
-        throw;
-    }
 }
 
 } // namespace PmGrids

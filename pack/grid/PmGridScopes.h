@@ -5,6 +5,8 @@
 
 #include "pack/grid/PmGrids.h"
 
+#include <exception>
+
 namespace PmGrids {
 
 // The selection bracket: the outermost close notifies a changed selection.
@@ -18,6 +20,40 @@ public:
 
 private:
     TPmCustomDBGrid* FGrid;
+};
+
+// The order bracket; nothing without a grid. Closing the outermost bracket
+// carries the order to the dataset, which may refuse it: that error must
+// reach whoever changed the markers, so the destructor may throw, except
+// while another error is already unwinding (that one goes on, and the
+// bracket still closes).
+class TPmGridOrderScope
+{
+public:
+    explicit TPmGridOrderScope(TPmCustomDBGrid* Grid) : FGrid(Grid), FUnwinding(std::uncaught_exceptions())
+    {
+        if (FGrid)
+            FGrid->BeginOrderUpdate();
+    }
+    ~TPmGridOrderScope() noexcept(false)
+    {
+        if (!FGrid)
+            return;
+        if (std::uncaught_exceptions() == FUnwinding) {
+            FGrid->EndOrderUpdate();
+            return;
+        }
+        try {
+            FGrid->EndOrderUpdate();
+        } catch (...) {
+        }
+    }
+    TPmGridOrderScope(const TPmGridOrderScope&) = delete;
+    TPmGridOrderScope& operator=(const TPmGridOrderScope&) = delete;
+
+private:
+    TPmCustomDBGrid* FGrid;
+    int FUnwinding;
 };
 
 // Position tracking: the cursor goes back to its record and screen row.

@@ -31,6 +31,7 @@
 #include <QByteArray>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QTimer;
@@ -297,11 +298,6 @@ public:
     void ColTextChanged(TPmColumn* Column);
     void InvalidateTitles();
     void InvalidateColumn(TPmColumn* Column);
-    void BeginOrderUpdate() { ++FOrderLock; }
-    void EndOrderUpdate();
-    // The sort order changed; applying it is the sort order's business.
-    virtual void OrderUpdated();
-    virtual void UpdateOrder(bool Apply) {}
     // The grid's filter: applying it is the filter's business.
     virtual void UpdateFilter() {}
     // A column or search filter changed: apply it or announce it.
@@ -313,6 +309,46 @@ public:
     virtual bool SearchPanelVisible() const { return false; }
     // Refreshes the vertical scroll bar from the dataset.
     virtual void UpdateScrollBar();
+
+    // ---- sort order (PmGridOrderGrid.cpp) ----
+    // The sorted columns as order-fields text ("A,B DESC"); with default
+    // columns and no open dataset, the text last written.
+    QString OrderFields() const;
+    // Accepts ";" between items and " DESC"/" ASC" in any case; marks the
+    // columns of the named fields (names no column shows are skipped, at
+    // most nine columns) and runs the order-changed step.
+    void SetOrderFields(const QString& Value);
+    // Marks the columns without carrying the order to the dataset.
+    void SetupOrderFields(const QString& Value);
+    // Marks the columns from the dataset's current order.
+    void SetupCurrentOrder();
+    // Brackets marker changes; the outermost end carries a changed order to
+    // the dataset (dgAutoUpdateOrder) or fires OnOrderChanged.
+    void BeginOrderUpdate();
+    void EndOrderUpdate();
+    // CheckAutoUpdate: read the dataset's order (dgLoadCurrentOrder) or apply
+    // the grid's (dgAutoUpdateOrder); otherwise apply the grid's order.
+    void UpdateOrder(bool CheckAutoUpdate);
+    // Carries an order (empty: the grid's) to the dataset; false when no
+    // registry entry applies. The current record (KeyFields) and the
+    // selection (KeepSelection) survive the re-sort. When the dataset
+    // refuses, it keeps its old order, the markers show that order again and
+    // the error is raised.
+    virtual bool ChangeDataSetOrder(const QString& AOrderFields = QString());
+    // The dataset's order as order-fields text; empty when no entry applies.
+    virtual QString CurrentDataSetOrder() const;
+    void ChangeIndexFields(const QString& AOrderFields, const QString& PropName, const QString& Suffix);
+    void ChangeOrderFields(const QString& AOrderFields, const QString& PropName);
+    void ChangeSQLOrderFields(const QString& AOrderFields, const QString& PropName);
+    QString CurrentIndexFields(const QString& PropName, const QString& Suffix) const;
+    QString CurrentOrderFields(const QString& PropName) const;
+    QString CurrentSQLOrderFields(const QString& PropName) const;
+    // Called after the dataset's order was changed; fires OnOrderUpdated.
+    virtual void OrderUpdated();
+    // Master link fields of a detail dataset that stay its leading index fields.
+    const QString& DetailFields() const { return FDetailFields; }
+    void SetDetailFields(const QString& Value);
+    bool KeepSelection() const { return KeepPosition() && FOptionsEx.testFlag(dgAutoKeepSelection); }
 
     // ---- events ----
     TPmGridLayoutEvent OnLayout;
@@ -327,6 +363,7 @@ public:
     TNotifyEvent OnSelectionChanged;
     TNotifyEvent OnFilterChanged;
     TNotifyEvent OnOrderChanged;
+    TNotifyEvent OnOrderUpdated;
     TPmColumnTextEvent OnColGetText;
     TPmColumnTextEvent OnColSetText;
     TPmColumnNotifyEvent OnColTextChanged;
@@ -402,7 +439,6 @@ protected:
     // The selection settled: the totals learn it and the selection events fire.
     virtual void SelectionTimerFired();
     virtual void ChangeDataSetFilter(bool AFiltered, const QString& AFilter) {}
-    virtual void ChangeDataSetOrder(const QString& OrderFields) {}
     // Counts the records for the sequence numbers.
     virtual void CountSequence();
     // The notifiers fire the event of the same name.
@@ -424,6 +460,17 @@ private:
             Object.reset((const_cast<TPmCustomDBGrid*>(this)->*Factory)());
         return Object.get();
     }
+    // ---- sort order (PmGridOrderGrid.cpp) ----
+    class TOrderSelection;
+    using TTextReader = std::function<QString()>;
+    void InternalSetOrderFields(const QString& Value);
+    // The link became active: markers from the dataset, or the kept order to it.
+    void ActivateOrder();
+    // Carries Order by Write inside the position bracket; Read (when the kind
+    // can read an order back) skips an unchanged order and tells the order in
+    // force after a failure.
+    void RunOrderChange(const QString& Order, bool Reopens, const std::function<void()>& Write,
+                        const TTextReader& Read);
     void InternalLayout();
     void BuildFieldMap();
     void BindColumns();
@@ -467,6 +514,12 @@ private:
     Byte FSelectLock = 0;
     int FInvalidateLock = 0;
     int FOrderLock = 0;
+    int FOrderChanging = 0;        // an order is being carried to the dataset
+    int FOrderSetup = 0;           // markers change without reaching the dataset
+    QString FLastOrderFields;      // kept while no dataset is open
+    QString FLockOrderFields;      // the order when the outermost bracket opened
+    QString FDetailFields;
+    std::optional<QString> FOrderBefore;  // what the markers showed before the order being carried
     int FFixedCols = 0;
     int FHeaderRowCount = 0;
     int FHeaderRowHeight = 0;
@@ -677,6 +730,8 @@ class TPmGrid : public TPmCustomDBGrid
     Q_PROPERTY(int DefaultWidthMin READ DefaultWidthMin WRITE SetDefaultWidthMin)
     Q_PROPERTY(int DefaultWidthMax READ DefaultWidthMax WRITE SetDefaultWidthMax)
     Q_PROPERTY(QString KeyFields READ KeyFields WRITE SetKeyFields)
+    Q_PROPERTY(QString DetailFields READ DetailFields WRITE SetDetailFields)
+    Q_PROPERTY(QString OrderFields READ OrderFields WRITE SetOrderFields)
     Q_PROPERTY(PmGrids::TPmGridFilter* FilterGrid READ FilterGrid)
     Q_PROPERTY(PmGrids::TPmGridSearch* Search READ Search)
     Q_PROPERTY(PmGrids::TPmGridSettings* Settings READ Settings)

@@ -712,7 +712,7 @@ TEST_P(PmGridPaintFull, ShowsEveryKindOfCell)
         else if (Column->FieldName() == QLatin1String("Name") && Index == 0)
             Text = QStringLiteral("Total");
     };
-    Grid->SetOptionsEx(Grid->OptionsEx() | dgTotalFooter);
+    Grid->SetOptionsEx(Grid->OptionsEx() | dgTotalFooter | dgAutoUpdateOrder);
     Grid->SetStripeColor(clDefault);
     Grid->SetLinesCount(2);
     Grid->SetBounds(0, 0, 480, 300);
