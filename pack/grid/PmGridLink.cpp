@@ -616,6 +616,7 @@ void TPmCustomDBGrid::Resize()
         return;
     UpdateRowCount();
     UpdateScrollBar();
+    StretchGrid();
     InvalidateEditor();
 }
 
