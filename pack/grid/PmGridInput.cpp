@@ -78,6 +78,9 @@ void TPmCustomDBGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
         TGridDrawInfo info;
         CalcSizingState(X, Y, state, index, pos, ofs, info);
         if (state == gsColSizing) {
+            // The first press of the pair started sizing; the fit replaces it.
+            if (FGridState != gsNormal)
+                CMCancelMode(this);
             if (FResizeOptions.testFlag(roOptimalWidth))
                 if (TPmColumn* column = ColumnAt(index))
                     column->SetWidthBase(column->OptimalWidth());
