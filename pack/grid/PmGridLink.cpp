@@ -469,6 +469,7 @@ void TPmCustomDBGrid::LinkActive(bool Value)
 {
     if (ComponentState().testFlag(csDestroying))
         return;
+    SelectionLinkActive(Value);
     if (Value && !IsDesigning() && Columns()->State() == csDefault && FOptionsExt.testFlag(dgForceCustomized)) {
         Columns()->RebuildColumns();
         if (Settings()->Active())

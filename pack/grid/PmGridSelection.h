@@ -1,6 +1,7 @@
 #pragma once
-// Unit PmGrids, the selected rows of a grid: TPmBookmarkList, a sorted list
-// of dataset bookmarks, with its views and enumerators.
+// Unit PmGrids, the selection lists of a grid: TPmBookmarkList, a sorted
+// list of dataset bookmarks (the selected rows), and TPmColumnList, the
+// selected columns in collection order, each with its views and enumerators.
 //
 // The grid asks for every painted row whether it is selected, so lookups are
 // binary searches over the sorted bookmarks (ordered by the dataset's
@@ -26,9 +27,13 @@
 
 namespace PmGrids {
 
+class TPmColumn;
+class TPmGridColumns;
 
 // What a change of the row selection was, as OnRowSelect reports it.
 enum TSelectAction { saUnselect, saSelect, saClear, saDelete, saRefresh };
+// What a grid selects: rows for msRows and msCells, columns for msCols and msCells.
+enum TMultiSelect { msNone, msRows, msCols, msCells };
 
 // What the selection lists need of their grid.
 class TPmSelectionHost
@@ -55,6 +60,18 @@ public:
     // Selected records were deleted: tree view, list items, sequence and
     // totals follow.
     virtual void SelectedRowsDeleted() = 0;
+
+    // ---- what the column list needs (a host without columns has none) ----
+    virtual TPmGridColumns* SelectionColumns() const { return nullptr; }
+    // The grid selects columns (msCols or msCells).
+    virtual bool SelectsColumns() const { return false; }
+    // The collection indexes of the selected column range (-1: none).
+    virtual int SelectionMinCol() const { return -1; }
+    virtual int SelectionMaxCol() const { return -1; }
+    // The collection index of the current column (-1: none).
+    virtual int SelectionCurrentCol() const { return -1; }
+    // The selected columns changed item by item (inside a selection bracket).
+    virtual void ColumnSelectionChanged() {}
 };
 
 class TPmBookmarkList;
@@ -268,6 +285,186 @@ private:
     bool FLinkActive = false;
     std::unique_ptr<TPmBookmarkListOrAllRows> FOrAllRows;
     std::unique_ptr<TPmBookmarkListOrCurrent> FOrCurrent;
+};
+
+// ---- the selected columns ----
+
+class TPmColumnList;
+
+// Every column enumerator starts before its first column.
+class TPmColumnEnumerator
+{
+public:
+    virtual ~TPmColumnEnumerator() = default;
+    virtual TPmColumn* GetCurrent() const = 0;
+    virtual bool MoveNext() = 0;
+    virtual void Restart() = 0;
+};
+
+// The selected columns, in collection order.
+class TPmColumnListEnumerator : public TPmColumnEnumerator
+{
+public:
+    explicit TPmColumnListEnumerator(TPmColumnList* AList) : FList(AList) {}
+    TPmColumn* GetCurrent() const override;
+    bool MoveNext() override;
+    void Restart() override { FIndex = -1; }
+
+protected:
+    TPmColumnList* FList;
+    int FIndex = -1;
+};
+
+// The selected columns, or every column of the grid when none is selected.
+class TPmColumnListOrAllColsEnumerator : public TPmColumnListEnumerator
+{
+public:
+    using TPmColumnListEnumerator::TPmColumnListEnumerator;
+    TPmColumn* GetCurrent() const override;
+    bool MoveNext() override;
+};
+
+// The selected columns, or the grid's current column when none is selected.
+class TPmColumnListOrCurrentEnumerator : public TPmColumnListEnumerator
+{
+public:
+    using TPmColumnListEnumerator::TPmColumnListEnumerator;
+    TPmColumn* GetCurrent() const override;
+    bool MoveNext() override;
+};
+
+// The grid's current column once, when there is one.
+class TPmGridCurrentColEnumerator : public TPmColumnEnumerator
+{
+public:
+    explicit TPmGridCurrentColEnumerator(TPmSelectionHost* AGrid) : FGrid(AGrid) {}
+    TPmColumn* GetCurrent() const override;
+    bool MoveNext() override;
+    void Restart() override { FFirst = true; }
+
+private:
+    TPmSelectionHost* FGrid;
+    bool FFirst = true;
+};
+
+// Range-for over a column enumerator.
+class TPmColumnRange
+{
+public:
+    explicit TPmColumnRange(std::unique_ptr<TPmColumnEnumerator> E) : FEnum(std::move(E)) {}
+    struct End {};
+    class Iterator
+    {
+    public:
+        explicit Iterator(TPmColumnEnumerator* E) : FEnum(E) { FValid = FEnum->MoveNext(); }
+        TPmColumn* operator*() const { return FEnum->GetCurrent(); }
+        Iterator& operator++() { FValid = FEnum->MoveNext(); return *this; }
+        bool operator!=(End) const { return FValid; }
+
+    private:
+        TPmColumnEnumerator* FEnum;
+        bool FValid;
+    };
+    Iterator begin() { return Iterator(FEnum.get()); }
+    End end() { return {}; }
+
+private:
+    std::unique_ptr<TPmColumnEnumerator> FEnum;
+};
+
+class TPmColumnListOrAllCols
+{
+public:
+    explicit TPmColumnListOrAllCols(TPmColumnList* AList) : FList(AList) {}
+    virtual ~TPmColumnListOrAllCols() = default;
+    virtual std::unique_ptr<TPmColumnEnumerator> GetEnumerator() const;
+    TPmColumnRange Cols() const { return TPmColumnRange(GetEnumerator()); }
+
+protected:
+    TPmColumnList* FList;
+};
+
+class TPmColumnListOrCurrent : public TPmColumnListOrAllCols
+{
+public:
+    using TPmColumnListOrAllCols::TPmColumnListOrAllCols;
+    std::unique_ptr<TPmColumnEnumerator> GetEnumerator() const override;
+};
+
+// The grid's CurrentCol: its current column only.
+class TPmGridCurrentCol
+{
+public:
+    explicit TPmGridCurrentCol(TPmSelectionHost* AGrid) : FGrid(AGrid) {}
+    std::unique_ptr<TPmColumnEnumerator> GetEnumerator() const;
+    TPmColumnRange Cols() const { return TPmColumnRange(GetEnumerator()); }
+
+private:
+    TPmSelectionHost* FGrid;
+};
+
+// The selected columns, sorted by collection index. While the grid selects
+// a range of columns the list only mirrors it and may be rebuilt from it;
+// once a column is switched on its own the list is the selection.
+class TPmColumnList
+{
+public:
+    explicit TPmColumnList(TPmSelectionHost* AGrid);
+    ~TPmColumnList();
+    TPmColumnList(const TPmColumnList&) = delete;
+    TPmColumnList& operator=(const TPmColumnList&) = delete;
+
+    TPmSelectionHost* Grid() const { return FGrid; }
+    int Count() const { return int(FList.size()); }
+    // The Index-th selected column (EListError outside the list).
+    TPmColumn* Items(int Index) const;
+    TPmColumn* operator[](int Index) const { return Items(Index); }
+    // Whether the column at collection index Index is selected; writing
+    // selects or unselects it (nothing for an index the grid has no column at).
+    bool Columns(int Index) const;
+    void SetColumns(int Index, bool Value);
+    // The grid's current column.
+    bool CurrentColSelected() const;
+    void SetCurrentColSelected(bool Value);
+
+    // Binary search by collection index (see TPmBookmarkList::Find).
+    bool Find(TPmColumn* Item, int& Index) const;
+    int IndexOf(TPmColumn* Item) const;
+    // Unselects every column; the list no longer mirrors the range.
+    void Clear();
+    // Remembers the IDs of the selected columns; Restore selects the
+    // columns that still carry them.
+    void Save();
+    void Restore();
+
+    std::unique_ptr<TPmColumnEnumerator> GetEnumerator();
+    TPmColumnRange Cols() { return TPmColumnRange(GetEnumerator()); }
+    TPmColumnListOrAllCols* OrAllCols();
+    TPmColumnListOrCurrent* OrCurrent();
+
+    // ---- used by the grid ----
+    // The list still mirrors the grid's column range (or was never built).
+    bool NeedsRefresh() const { return !FBuilt || FAutoRefresh; }
+    bool AutoRefresh() const { return FAutoRefresh; }
+    // Builds the list from the grid's column range when absent.
+    void Build();
+    // Forgets the list, so that the next use rebuilds it from the range.
+    void Discard();
+    void DropMemo() const { FCacheIndex = -1; }
+
+private:
+    void MarkChanged();
+
+    std::vector<int> FSave;
+    std::vector<TPmColumn*> FList;
+    bool FBuilt = false;
+    TPmSelectionHost* FGrid;
+    mutable TPmColumn* FCache = nullptr;
+    mutable int FCacheIndex = -1;
+    mutable bool FCacheFind = false;
+    bool FAutoRefresh = false;
+    std::unique_ptr<TPmColumnListOrAllCols> FOrAllCols;
+    std::unique_ptr<TPmColumnListOrCurrent> FOrCurrent;
 };
 
 }  // namespace PmGrids

@@ -23,6 +23,7 @@
 #include "pack/grid/PmGridInputTypes.h"
 #include "pack/grid/PmGridOptions.h"
 #include "pack/grid/PmGridPaint.h"
+#include "pack/grid/PmGridSelection.h"
 #include "pack/grid/PmGridTypes.h"
 #include "platform/db/DataLink.h"
 #include "platform/ui/Grids.h"
@@ -101,7 +102,7 @@ private:
 
 // ---- the grid ----
 
-class TPmCustomDBGrid : public TCustomGrid, public TPmGridPainting
+class TPmCustomDBGrid : public TCustomGrid, public TPmGridPainting, public TPmSelectionHost
 {
     Q_GADGET PM_OBJECT
 public:
@@ -273,10 +274,10 @@ public:
     bool LayoutFromDataSet() const { return FLayoutFromDataSet; }
     // Whether setting a default column's width updates its field's DisplayWidth.
     bool UpdateFieldWidths() const { return true; }
-    // The row selection belongs to the selection lists; until they exist no
-    // row is selected and toggling does nothing.
-    virtual bool IsCurrentRowSelected() const { return false; }
-    virtual void ToggleRowSelection() {}
+    // Whether the current record is in the selected rows; toggling selects
+    // or unselects it (see "selection and totals").
+    virtual bool IsCurrentRowSelected() const;
+    virtual void ToggleRowSelection();
     // Whether a check box column may write its field now; puts the dataset in edit.
     virtual bool CanEditCheckBox(TPmColumn* Column);
     // Tree mode toggles the row of an expand box column (Ctrl focuses it).
@@ -482,7 +483,8 @@ protected:
     // ---- seams for the later parts (bodies there) ----
     virtual void LoadListItems() {}
     virtual void LoadTotals() {}
-    virtual void SelectionTimerFired() {}
+    // The selection settled: the totals learn it and the selection events fire.
+    virtual void SelectionTimerFired();
     virtual void ChangeDataSetFilter(bool AFiltered, const QString& AFilter) {}
     virtual void ChangeDataSetOrder(const QString& OrderFields) {}
     // Counts the records for the sequence numbers.
@@ -616,6 +618,94 @@ private:
     QString FKeyFields;
     QString FEditText;
     std::vector<TPmColumn*> FVisibleColumns;
+
+    // =================================================================
+    // ---- selection and totals (PmGridSelectRows.cpp, PmGridTotalRows.cpp) ----
+    // =================================================================
+public:
+    // The selected rows: a sorted list of bookmarks of the grid's dataset.
+    TPmBookmarkList* SelectedRows() const;
+    // The selected columns, built from the column range on first use.
+    TPmColumnList* SelectedCols() const;
+    // The views over all rows, the current row and the current column.
+    TPmGridDataRows* DataRows() const { return SelectedRows(), FDataRows.get(); }
+    TPmGridCurrentRow* CurrentRow() const { return SelectedRows(), FCurrentRow.get(); }
+    TPmGridCurrentCol* CurrentCol() const { return SelectedRows(), FCurrentCol.get(); }
+    // What the grid selects; changing it clears the selection.
+    TMultiSelect MultiSelect() const { return FMultiSelect; }
+    void SetMultiSelect(TMultiSelect Value);
+    bool RowsSelection() const { return FMultiSelect == msRows || FMultiSelect == msCells; }
+    bool ColsSelection() const { return FMultiSelect == msCols || FMultiSelect == msCells; }
+    // Whether rows or columns are selected.
+    bool HasSelection() const;
+    // The record range selections start from (empty: none).
+    const TBookmark& SelectionAnchor() const { return FSelectionAnchor; }
+    void SetSelectionAnchor(const TBookmark& Value) { FSelectionAnchor = Value; }
+    // The collection indexes of a column or cell selection (-1: none); a
+    // change discards a column list that merely mirrors the range.
+    int SelectionMinCol() const override { return FSelectionMinCol; }
+    int SelectionMaxCol() const override { return FSelectionMaxCol; }
+    void SetSelectionColRange(int MinCol, int MaxCol);
+
+    // The selection bracket: the outermost EndSelect notifies the change
+    // (on the selection timer with dgDelaySelectedRows); CancelSelect
+    // closes it without notifying.
+    void BeginSelect() override;
+    void EndSelect() override;
+    void CancelSelect() override;
+    // Selection commands; all but UnselectAll need an active link and put
+    // the dataset in browse mode first.
+    void SelectAll();
+    void UnselectAll();
+    void InvertAll();
+    // Select, unselect or toggle every record from the anchor to the
+    // current record, both included (the current record becomes the anchor
+    // when there is none).
+    void SelectRows();
+    void UnselectRows();
+    void InvertRows();
+    void ClearSelection() { UnselectAll(); }
+    void SaveSelection(const QString& AKeyFields = QString());
+    void RestoreSelection(const QString& AKeyFields = QString());
+
+    std::function<void(TObject* Sender, TSelectAction Action)> OnRowSelect;
+
+protected:
+    // ---- TPmSelectionHost ----
+    TDataSet* SelectionDataSet() const override;
+    QString SelectionKeyFields() const override { return FKeyFields; }
+    void SuspendPosition() override { DisablePosition(); }
+    void ResumePosition(bool UseCurrentRec) override { EnablePosition(UseCurrentRec); }
+    void InvalidateCurrentRow() override;
+    void InvalidateDataRows() override { InvalidateGrid(); }
+    void RowSelectionChanged(TSelectAction Action) override;
+    void SelectedRowsDeleted() override;
+    TPmGridColumns* SelectionColumns() const override { return Columns(); }
+    bool SelectsColumns() const override { return ColsSelection(); }
+    int SelectionCurrentCol() const override { return SelectedIndex(); }
+    void ColumnSelectionChanged() override;
+
+    bool IsMultiSelected(int DataCol, int DataRow) const override;
+    // The link went active or inactive: the selection starts empty.
+    void SelectionLinkActive(bool Value);
+
+private:
+    enum TRowStep { rsSelect, rsUnselect, rsInvert };
+    void StepRows(TRowStep Step);
+    void SelectionSettled();
+
+    // Made on first use, like the owned objects above.
+    mutable std::unique_ptr<TPmBookmarkList> FSelectedRows;
+    mutable std::unique_ptr<TPmColumnList> FSelectedCols;
+    mutable std::unique_ptr<TPmGridDataRows> FDataRows;
+    mutable std::unique_ptr<TPmGridCurrentRow> FCurrentRow;
+    mutable std::unique_ptr<TPmGridCurrentCol> FCurrentCol;
+    TMultiSelect FMultiSelect = msRows;
+    TBookmark FSelectionAnchor;
+    int FSelectionMinCol = -1;
+    int FSelectionMaxCol = -1;
+    bool FRowsChanged = false;
+    bool FColsChanged = false;
 };
 
 // The layout bracket as a scope: the outermost end lays the grid out once.

@@ -1,9 +1,11 @@
 // The selected-rows list over a TPmData of contacts, through a host that
-// records what the list asks of its grid.
+// records what the list asks of its grid; then the selection lists as a
+// grid owns them: its commands, its events and what it paints.
 
 #include "examples/vector-dataset/Contacts.h"
 #include "pack/grid/PmGridSelection.h"
 #include "tests/TestSupport.h"
+#include "tests/pack/grid/GridFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -257,4 +259,177 @@ TEST_F(PmGridSelection, SaveOfSeveralKeyFields)
     EXPECT_EQ(Host.Actions.back(), saClear);
     List->Restore(QStringLiteral("Id;Name"));
     EXPECT_EQ(SelectedIds(), (std::vector<int>{2, 3}));
+}
+
+// ---- the lists as the grid owns them ----
+
+namespace {
+
+class PmGridSelectionGrid : public PmGridTest::GridFixture
+{
+protected:
+    std::vector<TSelectAction> Actions;
+    int RowsChanged = 0;
+
+    void SetUp() override
+    {
+        GridFixture::SetUp();
+        Grid->SetOptionsEx(Grid->OptionsEx() & ~TPmGridOptionsEx(dgDelaySelectedRows));
+        Grid->OnRowSelect = [this](TObject*, TSelectAction Action) { Actions.push_back(Action); };
+        Grid->OnSelectedRowsChanged = [this](TObject*) { ++RowsChanged; };
+        Open();
+    }
+
+    void GoTo(int Id) { ASSERT_TRUE(Data->Locate(QStringLiteral("Id"), Id, {})); }
+    int CurrentId() const { return Data->FieldByName(QStringLiteral("Id"))->AsInteger(); }
+
+    std::vector<int> SelectedIds()
+    {
+        std::vector<int> ids;
+        Grid->DisablePosition();
+        for (const TBookmark& bookmark : Grid->SelectedRows()->Rows()) {
+            (void)bookmark;
+            ids.push_back(CurrentId());
+        }
+        Grid->EnablePosition();
+        return ids;
+    }
+};
+
+}  // namespace
+
+TEST_F(PmGridSelectionGrid, ToggleTwiceKeepsNoEntryAndRepaintsTheRow)
+{
+    GoTo(3);
+    Grid->ToggleRowSelection();
+    EXPECT_TRUE(Grid->IsCurrentRowSelected());
+    Grid->SelectedRows()->SetCurrentRowSelected(true);
+    EXPECT_EQ(Grid->SelectedRows()->Count(), 1) << "selecting a selected row keeps one entry";
+    GoTo(1);  // the selected row is no longer the current one
+    QApplication::processEvents();
+    const QImage image = Grab();
+    const int x = Grid->CellRect(2, 0).Left + 3;
+    const QRgb selected = image.pixel(x, Grid->CellRect(2, Grid->TitleRowCount() + 2).Top + 2);
+    const QRgb plain = image.pixel(x, Grid->CellRect(2, Grid->TitleRowCount() + 3).Top + 2);
+    EXPECT_NE(selected, plain) << "the selected row is painted in the selection colour";
+
+    GoTo(3);
+    Grid->ToggleRowSelection();
+    EXPECT_EQ(Grid->SelectedRows()->Count(), 0);
+    EXPECT_EQ(Actions, (std::vector<TSelectAction>{saSelect, saUnselect}));
+    EXPECT_EQ(RowsChanged, 2) << "one notification per command";
+}
+
+TEST_F(PmGridSelectionGrid, SelectRowsFromTheAnchorEitherWay)
+{
+    GoTo(3);
+    Grid->ToggleRowSelection();  // the toggled row becomes the anchor
+    GoTo(6);
+    RowsChanged = 0;
+    Grid->SelectRows();
+    EXPECT_EQ(SelectedIds(), (std::vector<int>{3, 4, 5, 6}));
+    EXPECT_EQ(CurrentId(), 6) << "the walk puts the cursor back";
+    EXPECT_EQ(RowsChanged, 1);
+
+    GoTo(1);
+    Grid->UnselectRows();  // from the anchor upwards
+    EXPECT_EQ(SelectedIds(), (std::vector<int>{4, 5, 6}));
+    GoTo(5);
+    Grid->InvertRows();
+    EXPECT_EQ(SelectedIds(), (std::vector<int>{3, 6}));
+}
+
+TEST_F(PmGridSelectionGrid, SelectAllInvertAllAndUnselectAll)
+{
+    GoTo(2);
+    Grid->ToggleRowSelection();
+    Grid->SelectAll();
+    EXPECT_EQ(Grid->SelectedRows()->Count(), 50);
+    EXPECT_EQ(CurrentId(), 2);
+    GoTo(2);
+    Grid->ToggleRowSelection();
+    Grid->InvertAll();
+    EXPECT_EQ(SelectedIds(), (std::vector<int>{2}));
+    Grid->UnselectAll();
+    EXPECT_EQ(Grid->SelectedRows()->Count(), 0);
+    EXPECT_TRUE(Grid->SelectionAnchor().isEmpty());
+
+    Grid->SetMultiSelect(msCells);
+    Grid->InvertAll();
+    EXPECT_EQ(Grid->SelectedRows()->Count(), 0) << "inverting does nothing in cell mode";
+}
+
+TEST_F(PmGridSelectionGrid, DeletingSelectedRowsRemovesExactlyThoseOrKeepsTheRest)
+{
+    for (int id : {4, 7, 9}) {
+        GoTo(id);
+        Grid->ToggleRowSelection();
+    }
+    auto erase = Data->OnDeleteRecord;
+    Data->OnDeleteRecord = [this, erase](TDataSet* DataSet, int Index) {
+        if (Contacts[size_t(Index)].Id == 7)
+            throw EDatabaseError(QStringLiteral("record is locked"));
+        erase(DataSet, Index);
+    };
+    EXPECT_THROW(Grid->SelectedRows()->Delete(), EDatabaseError);
+    EXPECT_EQ(SelectedIds(), (std::vector<int>{4, 7})) << "the rest stay selected";
+    EXPECT_EQ(Contacts.size(), 49u);
+
+    Data->OnDeleteRecord = erase;
+    Grid->SelectedRows()->Delete();
+    EXPECT_EQ(Grid->SelectedRows()->Count(), 0);
+    EXPECT_EQ(Contacts.size(), 47u);
+    for (const TContact& c : Contacts)
+        EXPECT_TRUE(c.Id != 4 && c.Id != 7 && c.Id != 9);
+    EXPECT_EQ(Actions.back(), saDelete);
+}
+
+TEST_F(PmGridSelectionGrid, SaveReopenRestoreSelectsTheSameRecordsByKey)
+{
+    for (int id : {5, 12, 30}) {
+        GoTo(id);
+        Grid->ToggleRowSelection();
+    }
+    Grid->SaveSelection(QStringLiteral("Id"));
+    Data->Close();
+    EXPECT_EQ(Grid->SelectedRows()->Count(), 0) << "closing the dataset clears the selection";
+    std::reverse(Contacts.begin(), Contacts.end());
+    Open();
+    Grid->RestoreSelection(QStringLiteral("Id"));
+    std::vector<int> ids = SelectedIds();
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<int>{5, 12, 30}));
+}
+
+TEST_F(PmGridSelectionGrid, ColumnListMirrorsTheRangeUntilChangedItemByItem)
+{
+    Grid->SetMultiSelect(msCols);
+    TPmGridColumns* columns = Grid->Columns();
+    ASSERT_GE(columns->Count(), 4);
+    auto names = [](TPmColumnRange Cols) {
+        QStringList list;
+        for (TPmColumn* column : Cols)
+            list << column->FieldName();
+        return list;
+    };
+    Grid->SetCol(Grid->RawColumn(1));
+    EXPECT_EQ(names(Grid->SelectedCols()->OrCurrent()->Cols()), QStringList{columns->Columns(1)->FieldName()});
+    EXPECT_EQ(names(Grid->SelectedCols()->OrAllCols()->Cols()).size(), columns->Count());
+
+    Grid->SetSelectionColRange(1, 2);
+    TPmColumnList* cols = Grid->SelectedCols();
+    EXPECT_EQ(cols->Count(), 2);
+    EXPECT_TRUE(cols->AutoRefresh());
+    cols->SetColumns(3, true);
+    cols->SetColumns(1, false);
+    cols->SetColumns(99, true);
+    EXPECT_FALSE(cols->AutoRefresh());
+    EXPECT_EQ(names(cols->Cols()), (QStringList{columns->Columns(2)->FieldName(), columns->Columns(3)->FieldName()}));
+
+    cols->Save();
+    Grid->UnselectAll();
+    EXPECT_EQ(Grid->SelectedCols()->Count(), 0);
+    Grid->RestoreSelection(QStringLiteral("Id"));
+    EXPECT_EQ(Grid->SelectedCols()->Count(), 2);
+    EXPECT_TRUE(Grid->SelectedCols()->Columns(3));
 }
