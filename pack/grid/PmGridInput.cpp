@@ -98,6 +98,10 @@ void TPmCustomDBGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
         return;
     }
     if (Sizing(X, Y) || cell.X < 0 || cell.Y < FTitleOffset) {
+        // A title press also selects columns in a grid that selects them.
+        if (Button == mbLeft && cell.X >= FIndicatorOffset && cell.Y >= 0 && cell.Y < FTitleOffset
+            && FOptions.testFlag(dgMultiSelect) && ColsSelection() && DataLink()->Active() && !Sizing(X, Y))
+            ClickSelect(Shift, cell);
         TCustomGrid::MouseDown(Button, Shift, X, Y);
         return;
     }
@@ -192,8 +196,9 @@ void TPmCustomDBGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
 void TPmCustomDBGrid::FixedCellClick(int ACol, int ARow)
 {
     TCustomGrid::FixedCellClick(ACol, ARow);
+    // Shift in a grid that selects columns extends the range instead of sorting.
     if (ARow < FTitleOffset)
-        TitleClick(ACol, true);
+        TitleClick(ACol, !(FOptions.testFlag(dgMultiSelect) && ColsSelection() && FLastShiftState.testFlag(ssShift)));
 }
 
 void TPmCustomDBGrid::TitleClick(int ACol, bool Sort)

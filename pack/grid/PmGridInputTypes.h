@@ -3,6 +3,7 @@
 // a user may resize and move, which multi-selection modes there are, the
 // events fired on the way, and the texts of the delete confirmation.
 
+#include "pack/grid/PmGridSelection.h"
 #include "platform/rtl/Object.h"
 
 #include <QFlags>
@@ -30,17 +31,14 @@ Q_ENUM_NS(TPmResizeOption)
 Q_DECLARE_FLAGS(TPmResizeOptions, TPmResizeOption)
 Q_FLAG_NS(TPmResizeOptions)
 
-// The multi-selection mode: rows, whole columns, or a block of cells (rows
-// and a column range). msFixed only appears among the options: a column
-// selection may then include the fixed columns.
-enum TMultiSelect { msNone, msRows, msCols, msCells, msFixed };
-Q_ENUM_NS(TMultiSelect)
-
 }  // namespace Input
 
 using namespace Input;
 
-// A set of TMultiSelect members (their values are ordinals, not bits).
+// The multi-selection modes a user may switch to: members of TMultiSelect,
+// and msFixed, which lets a column selection include the fixed columns.
+inline constexpr TMultiSelect msFixed = TMultiSelect(msCells + 1);
+
 class TMultiSelectOptions
 {
 public:
@@ -57,7 +55,6 @@ public:
         r.FBits = State ? FBits | Part.FBits : FBits & ~Part.FBits;
         return r;
     }
-    constexpr unsigned Bits() const { return FBits; }
     friend constexpr bool operator==(TMultiSelectOptions, TMultiSelectOptions) = default;
 
 private:

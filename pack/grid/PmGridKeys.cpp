@@ -255,14 +255,12 @@ void TPmCustomDBGrid::KeyDown(Word& Key, TShiftState Shift)
         return;
     }
     case VK_UP:
-        ClearRowSelection();
         if (UnmodifiedInsert(dataSet, link) && (link->Eof() || link->ActiveRecord() == link->RecordCount() - 1))
             dataSet->Cancel();
         else
             dataSet->Prior();
         return;
     case VK_DOWN:
-        ClearRowSelection();
         if (UnmodifiedInsert(dataSet, link)) {
             // An empty new record at the end stays as it is; elsewhere it goes.
             if (!(link->Eof() || link->ActiveRecord() == link->RecordCount() - 1))

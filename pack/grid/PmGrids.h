@@ -363,12 +363,6 @@ public:
     // inside a text become spaces, so every record stays one line.
     QString SelectionText(bool AddCaptions);
     void CopyToClipboard(bool AddCaptions = false);
-    // The selection commands, each inside one select bracket.
-    void SelectAll();
-    void UnselectAll();
-    void ClearSelection() { UnselectAll(); }
-    void BeginSelect();
-    void EndSelect();
 
     TPmColumnMovingEvent OnColumnMoving;
     TNotifyEvent OnColumnMoved;
@@ -465,7 +459,6 @@ private:
     void DataRowPress(TMouseButton Button, TShiftState Shift, const TGridCoord& Cell, int X, int Y);
     void TitleClick(int ACol, bool Sort);
     // ---- helpers of the multi-selection ----
-    bool HasSelection() const;
     bool HasColumnSelection() const;
     int SelectedRowsCount() const;
     void DeleteSelectedRows();
@@ -473,6 +466,9 @@ private:
     void ClearColumnSelection();
     void ExtendRowSelection(Word Key, bool Ctrl);
     void ClickSelect(TShiftState Shift, const TGridCoord& Cell);
+    // The first collection index a column selection may include.
+    int SelectionOffset() const;
+    void StartColumnRange(int ColumnIndex);
     // What CopyToClipboard copies: the columns of the selection (or all
     // showing ones), and each record of it, visited with the cursor on it.
     std::vector<TPmColumn*> CopiedColumns() const;
@@ -554,6 +550,7 @@ private:
     int FStretchWidthMin = -1;
     int FStretchWidthMax = -1;
     int FColsWidth = 0;
+    int FSelectionBegCol = -1;     // where a column range started
     TShiftState FLastShiftState;   // of the last key or mouse event
     Byte FTitleOffset = 1;
     Byte FIndicatorOffset = 1;
