@@ -7,8 +7,10 @@
 //   button: the click happens only when released over the same cell;
 // - a title: the generic grid tracks it as a button (dgTitleButtons) and
 //   moves its column once the mouse travels; a release on the pressed
-//   title without a move is a title click, which toggles its column's sort
-//   marker (Ctrl adds the column to the order) and fires OnTitleClick;
+//   title without a move is a click: on a header band OnHeaderClick, on
+//   the title button the expand click, elsewhere a title click, which
+//   toggles its column's sort marker (Ctrl adds the column to the order)
+//   and fires OnTitleClick;
 // - a data row (indicator included): the dataset moves to the clicked
 //   record, a scrollable column becomes current, and the multi-selection
 //   follows the modifier keys; a check box cell is tracked and toggles only
@@ -22,6 +24,9 @@
 #include "pack/grid/PmGrids.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/InplaceEdit.h"
+
+#include <QStyle>
+#include <QWidget>
 
 namespace PmGrids {
 
@@ -193,12 +198,65 @@ void TPmCustomDBGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
         TitleClick(cell.X, !(FOptions.testFlag(dgMultiSelect) && Shift.testFlag(ssShift)));
 }
 
+int TPmCustomDBGrid::HeaderBandAt(int ACol, int ARow, int Y) const
+{
+    TPmColumn* column = ColumnAt(ACol);
+    if (!column || ARow >= FTitleOffset || !FOptions.testFlag(dgTitleHeaders) || FHeaderRowHeight <= 0)
+        return -1;
+    const TRect rect = CellRect(ACol, ARow);
+    const int band = (Y - rect.Top) / FHeaderRowHeight;
+    return Y >= rect.Top && band < column->Title()->HeaderRowCount() ? band : -1;
+}
+
+bool TPmCustomDBGrid::InTitleButton(int ACol, int ARow, const TPoint& P) const
+{
+    TPmColumn* column = ColumnAt(ACol);
+    if (!column || ARow >= FTitleOffset || ARow < column->Depth() || HeaderBandAt(ACol, ARow, P.Y) >= 0
+        || !column->ShowsTitleButton())
+        return false;
+    // A square as wide as a scroll arrow at the title's right edge.
+    QWidget* widget = const_cast<TPmCustomDBGrid*>(this)->Handle();
+    const int arrow = widget->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, widget);
+    const TRect rect = CellRect(ACol, ARow);
+    return rect.Width() >= arrow && P.X >= rect.Right - arrow && P.X < rect.Right && P.Y >= rect.Top
+           && P.Y < rect.Bottom;
+}
+
 void TPmCustomDBGrid::FixedCellClick(int ACol, int ARow)
 {
     TCustomGrid::FixedCellClick(ACol, ARow);
+    if (ARow >= FTitleOffset)
+        return;
+    TPmColumn* column = ColumnAt(ACol);
+    if (const int band = HeaderBandAt(ACol, ARow, FPressPoint.Y); band >= 0) {
+        if (OnHeaderClick)
+            OnHeaderClick(this, column, band);
+        return;
+    }
+    if (InTitleButton(ACol, ARow, FPressPoint)) {
+        ExpandClick(column);
+        return;
+    }
     // Shift in a grid that selects columns extends the range instead of sorting.
-    if (ARow < FTitleOffset)
-        TitleClick(ACol, !(FOptions.testFlag(dgMultiSelect) && ColsSelection() && FLastShiftState.testFlag(ssShift)));
+    TitleClick(ACol, !(FOptions.testFlag(dgMultiSelect) && ColsSelection() && FLastShiftState.testFlag(ssShift)));
+}
+
+void TPmCustomDBGrid::ExpandClick(TPmColumn* Column)
+{
+    if (Column->ExpandStyle() == cesAuto && Column->Expandable())
+        Column->SetExpanded(!Column->Expanded());
+    if (!OnExpandClick)
+        return;
+    HideEditor();
+    try {
+        OnExpandClick(this, Column);
+    } catch (...) {
+        if (FOptions.testFlag(dgAlwaysShowEditor))
+            ShowEditor();
+        throw;
+    }
+    if (FOptions.testFlag(dgAlwaysShowEditor))
+        ShowEditor();
 }
 
 void TPmCustomDBGrid::TitleClick(int ACol, bool Sort)

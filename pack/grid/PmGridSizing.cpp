@@ -120,7 +120,10 @@ void TPmCustomDBGrid::CalcSizingState(int X, int Y, TGridState& State, int& Inde
 
 bool TPmCustomDBGrid::BeginColumnDrag(int& Origin, int& Destination, const TPoint& MousePt)
 {
-    if (!FResizeOptions.testFlag(roColumnMoving) || Origin < FirstDataCol())
+    // Header bands and title buttons are pressed, not dragged.
+    const int row = MouseCoord(MousePt.X, MousePt.Y).Y;
+    if (!FResizeOptions.testFlag(roColumnMoving) || Origin < FirstDataCol()
+        || HeaderBandAt(Origin, row, MousePt.Y) >= 0 || InTitleButton(Origin, row, MousePt))
         return false;
     TPmColumn* column = ColumnAt(Origin);
     if (!column || (Columns()->State() != csCustomized && !column->Field()))

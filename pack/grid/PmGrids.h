@@ -458,6 +458,12 @@ private:
     bool TabToNextCell(bool Forward);
     void DataRowPress(TMouseButton Button, TShiftState Shift, const TGridCoord& Cell, int X, int Y);
     void TitleClick(int ACol, bool Sort);
+    // The header band of a title cell at Y (-1: none) and whether P lies on
+    // the cell's title button.
+    int HeaderBandAt(int ACol, int ARow, int Y) const;
+    bool InTitleButton(int ACol, int ARow, const TPoint& P) const;
+    // The title button: toggles an expandable column, then OnExpandClick.
+    void ExpandClick(TPmColumn* Column);
     // ---- helpers of the multi-selection ----
     bool HasColumnSelection() const;
     int SelectedRowsCount() const;

@@ -168,12 +168,37 @@ TEST_F(GridMouse, DraggingATitleMovesItsColumnUnlessRefused)
     EXPECT_EQ(CellText(2, 0), QStringLiteral("1"));
 }
 
-TEST_F(GridMouse, ATitleClickReportsItsColumn)
+TEST_F(GridMouse, TitleClicksSortOrOpenTheButtonOrReportTheHeaderBand)
 {
+    TPmColumn* city = Grid->Columns()->Columns(2);
+    city->SetExpandStyle(cesDropDown);
+    city->Title()->SetHeader(QStringLiteral("Where"));
     TPmColumn* titled = nullptr;
+    TPmColumn* expanded = nullptr;
+    std::pair<TPmColumn*, int> header{nullptr, -1};
     Grid->OnTitleClick = [&](TObject*, TPmColumn* Column) { titled = Column; };
-    Click(Center(Grid->RawColumn(3), 0));
-    EXPECT_EQ(titled, Grid->Columns()->Columns(3));
+    Grid->OnExpandClick = [&](TObject*, TPmColumn* Column) { expanded = Column; };
+    Grid->OnHeaderClick = [&](TObject*, TPmColumn* Column, int Band) { header = {Column, Band}; };
+    const TRect title = Grid->CellRect(Grid->RawColumn(2), 0);
+    ASSERT_GT(Grid->TitleHeight(), 0);
+
+    // The button at the right edge of the caption's part of the title.
+    Click(QPoint(title.Right - 8, title.Bottom - 4));
+    EXPECT_EQ(expanded, city);
+    EXPECT_EQ(titled, nullptr);
+    EXPECT_EQ(city->Title()->Marker(), tmNone);
+
+    // The header band above the caption.
+    Click(QPoint(title.Left + 5, title.Top + 3));
+    EXPECT_EQ(header.first, city);
+    EXPECT_EQ(header.second, 0);
+    EXPECT_EQ(titled, nullptr);
+
+    // The caption itself sorts and reports the column.
+    Click(QPoint(title.Left + 10, title.Bottom - 4));
+    EXPECT_EQ(titled, city);
+    EXPECT_EQ(city->Title()->Marker(), tmAscend);
+    EXPECT_EQ(Data->FieldByName(QStringLiteral("City"))->AsString(), QStringLiteral("Bergen"));
 }
 
 // ---- stretching ----
