@@ -753,6 +753,10 @@ class TPmGrid : public TPmCustomDBGrid
     Q_PROPERTY(int DefaultWidthMin READ DefaultWidthMin WRITE SetDefaultWidthMin)
     Q_PROPERTY(int DefaultWidthMax READ DefaultWidthMax WRITE SetDefaultWidthMax)
     Q_PROPERTY(QString KeyFields READ KeyFields WRITE SetKeyFields)
+    Q_PROPERTY(PmGrids::Input::TPmResizeOptions ResizeOptions READ ResizeOptions WRITE SetResizeOptions)
+    Q_PROPERTY(bool StretchMode READ StretchMode WRITE SetStretchMode)
+    Q_PROPERTY(int StretchWidthMin READ StretchWidthMin WRITE SetStretchWidthMin)
+    Q_PROPERTY(int StretchWidthMax READ StretchWidthMax WRITE SetStretchWidthMax)
     Q_PROPERTY(PmGrids::TPmGridFilter* FilterGrid READ FilterGrid)
     Q_PROPERTY(PmGrids::TPmGridSearch* Search READ Search)
     Q_PROPERTY(PmGrids::TPmGridSettings* Settings READ Settings)
@@ -770,6 +774,9 @@ class TPmGrid : public TPmCustomDBGrid
     PM_DEFAULT(WheelScrollRows, 0)
     PM_DEFAULT(DefaultWidthMin, -1)
     PM_DEFAULT(DefaultWidthMax, -1)
+    PM_DEFAULT(StretchMode, 0)
+    PM_DEFAULT(StretchWidthMin, -1)
+    PM_DEFAULT(StretchWidthMax, -1)
 public:
     Q_INVOKABLE explicit TPmGrid(TComponent* AOwner = nullptr);
 };

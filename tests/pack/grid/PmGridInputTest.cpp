@@ -201,6 +201,44 @@ TEST_F(GridMouse, TitleClicksSortOrOpenTheButtonOrReportTheHeaderBand)
     EXPECT_EQ(Data->FieldByName(QStringLiteral("City"))->AsString(), QStringLiteral("Bergen"));
 }
 
+TEST_F(GridMouse, ATotalRowClickReportsTheColumnAndTheTotalRow)
+{
+    Grid->SetOptionsEx(Grid->OptionsEx() | dgTotalFooter);
+    ASSERT_EQ(Grid->TotalRowCount(), 1);
+    std::pair<TPmColumn*, int> total{nullptr, -1};
+    Grid->OnTotalClick = [&](TObject*, TPmColumn* Column, int Index) { total = {Column, Index}; };
+    const int footer = Grid->RowCount() - 1;
+    const int row = Grid->Row();
+    Click(Center(Grid->RawColumn(3), footer));
+    EXPECT_EQ(total.first, Grid->Columns()->Columns(3));
+    EXPECT_EQ(total.second, 0);
+    EXPECT_EQ(Grid->Row(), row);  // the current cell stays among the records
+    EXPECT_EQ(Data->RecNo(), 1);
+}
+
+TEST_F(GridMouse, ScalingMultipliesWidthsLimitsAndSetFontsAndFittingTakesOptimalWidths)
+{
+    TPmColumn* name = Grid->Columns()->Columns(1);
+    name->SetWidthMin(10);
+    name->Title()->Font()->SetHeight(-10);
+    Grid->SetStretchWidthMin(7);
+    Grid->ScaleColumnsBy(3, 2);
+    EXPECT_EQ(Grid->IndicatorWidth(), 30);
+    EXPECT_EQ(Grid->GridLineWidth(), 2);  // 1.5 rounds up
+    EXPECT_EQ(name->Width(), 120);
+    EXPECT_EQ(name->WidthMin(), 15);
+    EXPECT_EQ(name->WidthMax(), -1);  // no limit stays no limit
+    EXPECT_EQ(Grid->StretchWidthMin(), 11);
+    EXPECT_EQ(Grid->StretchWidthMax(), -1);
+    EXPECT_EQ(name->Title()->Font()->Height(), -15);
+    EXPECT_EQ(Grid->TitleFont()->Height(), -18);
+    EXPECT_EQ(Grid->ColWidths(Grid->RawColumn(1)), 120);
+
+    Grid->AdjustColumnsWidth();
+    for (int i = 0; i < Grid->Columns()->Count(); ++i)
+        EXPECT_EQ(Grid->Columns()->Columns(i)->Width(), Grid->Columns()->Columns(i)->OptimalWidth()) << i;
+}
+
 // ---- stretching ----
 
 class GridStretch : public GridMouse
