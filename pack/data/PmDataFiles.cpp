@@ -12,7 +12,7 @@ namespace PmData {
 
 void TPmDataPacket::SaveToFile(const QString& FileName) const
 {
-    WriteFileAtomically(FileName, EncodeText(Text(), teUTF8, false));
+    WriteFileAtomically(FileName, EncodeTextForFile(Text()));
 }
 
 bool TPmDataPacket::FileExistsInZipFile(const QString& ZipFileName, const QString& FileName) const
@@ -41,7 +41,7 @@ void TPmDataPacket::SaveToZipFile(const QString& ZipFileName, const QString& Fil
 {
     TZipFile Zip;
     Zip.Open(ZipFileName, zmReadWrite);
-    Zip.Add(EncodeText(Text(), teUTF8, false), FileName, zcDeflate);
+    Zip.Add(EncodeTextForFile(Text()), FileName, zcDeflate);
     Zip.Close();
 }
 

@@ -277,10 +277,7 @@ void TPmDataPacket::LoadFromStream(TStream* Stream)
 
 void TPmDataPacket::WriteStorage(TStream* Stream, bool Compress) const
 {
-    // No byte-order mark, unless the text itself begins with that character:
-    // reading takes the first one as a mark, so the text's own must follow one.
-    const QString Text = GetTextStr();
-    QByteArray Bytes = EncodeText(Text, teUTF8, Text.startsWith(QChar(0xFEFF)));
+    QByteArray Bytes = EncodeTextForFile(GetTextStr());
     if (Compress)
         Bytes = ZCompress(Bytes);
     if (Bytes.size() > std::numeric_limits<qint32>::max())

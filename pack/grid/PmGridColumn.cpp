@@ -885,6 +885,24 @@ void TPmColumn::SetImageOffsetY(int Value)
     Changed(false);
 }
 
+void TPmColumn::SetImages(TCustomImageList* Value)
+{
+    if (Value == FImages)
+        return;
+    FImages = Value;
+    TPmCustomDBGrid* grid = Grid();
+    if (Value && grid) {
+        Value->FreeNotification(grid);
+        // A list without a background colour chosen in the designer is
+        // meant to be drawn see-through.
+        const TComponentState state = grid->ComponentState();
+        if (state.testFlag(csDesigning) && !state.testFlag(csLoading) && !FTransparent &&
+            int32_t(Value->BkColor()) == clNone)
+            FTransparent = true;
+    }
+    Changed(false);
+}
+
 void TPmColumn::SetTransparentColor(TColor Value)
 {
     FTransparentColor = Value;
@@ -1105,10 +1123,12 @@ int TPmColumn::ImageLevel() const
 
 int TPmColumn::ImageIndex() const
 {
+    // Box glyphs fold into the first family when the images hold fewer.
+    const int count = FImages ? FImages->Count() : -1;
     if (FCheckBox)
-        return CheckBoxImageIndex(false);
+        return CheckBoxImageIndex(false, count);
     if (FExpandBox)
-        return ExpandBoxImageIndex(false);
+        return ExpandBoxImageIndex(false, count);
     TField* field = Field();
     if (!field)
         return -1;
@@ -1335,6 +1355,7 @@ void TPmColumn::Assign(TPersistent* Source)
         FEditorHint = source->FEditorHint;
         FToolTips = source->FToolTips;
         FToolTipsWidth = source->FToolTipsWidth;
+        SetImages(source->FImages);
         FTransparentColor = source->FTransparentColor;
         if (source->FPickText)
             SetPickText(source->FPickText.get());

@@ -22,6 +22,7 @@
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Types.h"
 #include "platform/ui/Graphics.h"
+#include "platform/ui/ImgList.h"
 
 #include <QString>
 #include <memory>
@@ -290,6 +291,7 @@ class TPmColumn : public TCollectionItem
     Q_PROPERTY(int ImageMargin READ ImageMargin WRITE SetImageMargin)
     Q_PROPERTY(int ImageOffsetX READ ImageOffsetX WRITE SetImageOffsetX)
     Q_PROPERTY(int ImageOffsetY READ ImageOffsetY WRITE SetImageOffsetY)
+    Q_PROPERTY(TCustomImageList* Images READ Images WRITE SetImages)
     Q_PROPERTY(QString KeyField READ KeyField WRITE SetKeyField)
     Q_PROPERTY(PmGrids::TPmListOptions ListOptions READ ListOptions WRITE SetListOptions)
     Q_PROPERTY(QString LookupKeyField READ LookupKeyField WRITE SetLookupKeyField)
@@ -525,6 +527,10 @@ public:
     void SetImageOffsetX(int Value);
     int ImageOffsetY() const { return FImageOffsetY; }
     void SetImageOffsetY(int Value);
+    // The images of the cells (not owned): the cell shows image ImageIndex()
+    // through the grid's OnCalcImageIndex; the grid forgets a freed list.
+    TCustomImageList* Images() const { return FImages; }
+    void SetImages(TCustomImageList* Value);
     TColor TransparentColor() const { return FTransparentColor; }
     void SetTransparentColor(TColor Value);
     bool Transparent() const { return FTransparent; }
@@ -736,6 +742,7 @@ private:
     QString FEditorHint;
     bool FToolTips = true;
     TToolTipsWidth FToolTipsWidth = ttAutoWidth;
+    TCustomImageList* FImages = nullptr;
     TColor FTransparentColor = clNone;
     mutable std::unique_ptr<TStringList> FPickText;
     QString FPickTextFormat;

@@ -114,6 +114,7 @@ void TPmCustomDBGrid::Notification(TComponent* AComponent, TOperation Operation)
         return;
     if (FDataLink && AComponent == FDataLink->DataSource())
         FDataLink->SetDataSource(nullptr);
+    ForgetImages(AComponent);
     if (!FColumns)
         return;
     // Columns forget the fields, menus and datasets that go away.
@@ -127,6 +128,8 @@ void TPmCustomDBGrid::Notification(TComponent* AComponent, TOperation Operation)
             column->FDropDownMenu = nullptr;
         if (column->FLookupDataSet == AComponent)
             column->FLookupDataSet = nullptr;
+        if (column->FImages == AComponent)
+            column->FImages = nullptr;
         if (column->Title()->FPopupMenu == AComponent)
             column->Title()->FPopupMenu = nullptr;
         if (column->Title()->FDropDownMenu == AComponent)

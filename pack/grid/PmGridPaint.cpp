@@ -68,7 +68,7 @@ void Fill(TCanvas* Canvas, const TRect& Rect, TColor Color)
 // Draws image Index of List centred in Rect, when the index is in the list.
 void DrawCentred(TCanvas* Canvas, const TCustomImageList* List, int Index, const TRect& Rect, int Offset = 0)
 {
-    if (!List || Index < 0 || Index >= List->Count())
+    if (!HasImage(List, Index))
         return;
     List->Draw(Canvas, Rect.Left + (Rect.Width() - List->Width()) / 2 + Offset,
                Rect.Top + (Rect.Height() - List->Height()) / 2 + Offset, Index);
@@ -251,7 +251,7 @@ void TPmCustomDBGrid::DrawTitleCell(int ACol, int ARow, const TRect& ARect, TGri
     // The sort marker at the right, or after the caption.
     const TCustomImageList* markers = Markers();
     const int marker = shown == column ? title->MarkerIndex() : -1;
-    const bool hasMarker = markers && marker >= 0 && marker < markers->Count();
+    const bool hasMarker = HasImage(markers, marker);
     TRect markerRect;
     if (hasMarker) {
         const int w = markers->Width();
@@ -274,7 +274,7 @@ void TPmCustomDBGrid::DrawTitleCell(int ACol, int ARow, const TRect& ARect, TGri
     // The title image at the left (centred for an empty caption without marker).
     const TCustomImageList* images = TitleImages();
     const int image = title->ImageIndex();
-    if (images && image >= 0 && image < images->Count()) {
+    if (HasImage(images, image)) {
         if (caption.isEmpty() && !hasMarker) {
             DrawCentred(canvas, images, image, area);
         } else {
@@ -387,17 +387,7 @@ void TPmCustomDBGrid::DrawDataCell(int ACol, int ARow, const TRect& ARect, TGrid
     TPmCellImage cellImage;
     TColor fill = background;
     if (DefaultDrawing()) {
-        if (column->CheckBox()) {
-            cellImage.Images = CheckBoxes();
-            cellImage.Index = column->CheckBoxImageIndex(false, cellImage.Images->Count());
-        } else if (column->ExpandBox()) {
-            int glyph = !column->IsExpandableBox() ? 2 : column->IsExpandedBox() ? 1 : 0;
-            const int asked = CallCalcImageIndex(column, glyph);
-            if (asked >= 0 && asked <= 2)
-                glyph = asked;
-            cellImage.Images = ExpandBoxes();
-            cellImage.Index = glyph + 3 * int(column->ExpandBoxSize());
-        }
+        cellImage = CellImage(column);
         if (OnPaintColumnCell)
             OnPaintColumnCell(this, ARect, dataCol, column, highlight, selections, fill, canvas->Font(), cellImage);
     }
@@ -415,7 +405,7 @@ void TPmCustomDBGrid::DrawDataCell(int ACol, int ARow, const TRect& ARect, TGrid
     }
     if (DefaultDrawing()) {
         const TRect textRect = DrawCellImage(canvas, ARect, column, cellImage);
-        if (!textRect.IsEmpty() && !column->CheckBox() && !column->ExpandBox()) {
+        if (!textRect.IsEmpty()) {
             TPmCellText text;
             text.Text = column->AutoNumber() ? QString::number(RecNumber()) : value;
             text.Alignment = column->Alignment();

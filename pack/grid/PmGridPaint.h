@@ -87,6 +87,13 @@ public:
     Q_INVOKABLE explicit TPmGridGradient(TControl* Control = nullptr) : TPkGradientButton(Control) {}
 };
 
+// Whether List holds an image at Index. Indexes come from events,
+// properties and field texts; none is drawn without passing here.
+inline bool HasImage(const TCustomImageList* List, int Index)
+{
+    return List && Index >= 0 && Index < List->Count();
+}
+
 // The image a data cell shows: an image of a list, or a graphic.
 struct TPmCellImage
 {
@@ -289,6 +296,16 @@ protected:
     // Pieces of a paint shared by the cell painters.
     // OnCalcImageIndex on Index; a handler that raises gives -1.
     int CallCalcImageIndex(TPmColumn* Column, int Index);
+    // The image of the current row's cell of Column: the column's Images at
+    // its image index through OnCalcImageIndex, else the check box or the
+    // expand box glyph, else the picture of a graphic field (ShowBlob), else
+    // none.
+    TPmCellImage CellImage(TPmColumn* Column);
+    // The picture a graphic field holds in the current row; null when it
+    // holds none or it does not decode.
+    TGraphic* BlobGraphic(TField* Field);
+    // Forgets the image lists among the grid's own that are being freed.
+    void ForgetImages(const TComponent* Gone);
     // A fixed cell's background: theme element, gradient, or plain with
     // the 3-D frame of FixedStyle.
     void FillFixed(TCanvas* Canvas, const TRect& Rect, TColor Color, TGridDrawState State, bool Title);
@@ -318,6 +335,7 @@ private:
     TPmCustomDBGrid* Grid();
     const TPmCustomDBGrid* Grid() const;
     void SetLookColor(TColor& Field, TColor Value, bool Layout);
+    void SetImageList(TCustomImageList*& Field, TCustomImageList* Value);
 
     TColor FHeaderColor = clBtnFace;
     TColor FFillerColor = clBtnFace;
@@ -350,6 +368,7 @@ private:
     std::unique_ptr<TImageList> FMarkers;
     std::unique_ptr<TImageList> FCheckBoxes;
     std::unique_ptr<TImageList> FExpandBoxes;
+    std::unique_ptr<TBitmap> FBlobGraphic;  // the picture of the blob cell being painted
     int FMarkersLook = -1;  // effective style and transparency the markers are tinted for
     std::unique_ptr<TPmGridGradient> FGradient;
 };

@@ -3,6 +3,7 @@
 // content painting for owner-drawn cells.
 
 #include "pack/grid/PmGridPaint.h"
+#include "pack/data/PmFields.h"
 #include "pack/grid/PmGrids.h"
 #include "pack/resources/PmGlyphs.h"
 #include "platform/db/DataSet.h"
@@ -28,6 +29,46 @@ int TPmGridPainting::CallCalcImageIndex(TPmColumn* Column, int Index)
         return -1;
     }
     return Index;
+}
+
+TPmCellImage TPmGridPainting::CellImage(TPmColumn* Column)
+{
+    TPmCellImage image;
+    if (const TCustomImageList* images = Column->Images()) {
+        image.Images = images;
+        image.Index = CallCalcImageIndex(Column, Column->ImageIndex());
+    } else if (Column->CheckBox()) {
+        image.Images = CheckBoxes();
+        image.Index = Column->CheckBoxImageIndex(false, image.Images->Count());
+    } else if (Column->ExpandBox()) {
+        // The handler may pick another of the three glyphs of the size.
+        int glyph = !Column->IsExpandableBox() ? 2 : Column->IsExpandedBox() ? 1 : 0;
+        const int asked = CallCalcImageIndex(Column, glyph);
+        if (asked >= 0 && asked <= 2)
+            glyph = asked;
+        image.Images = ExpandBoxes();
+        image.Index = glyph + 3 * int(Column->ExpandBoxSize());
+    } else if (Column->ShowBlob()) {
+        image.Graphic = BlobGraphic(Column->Field());
+    }
+    return image;
+}
+
+TGraphic* TPmGridPainting::BlobGraphic(TField* Field)
+{
+    if (!Field || Field->DataType() != ftGraphic || Field->IsNull())
+        return nullptr;
+    QImage picture;
+    if (const auto* blob = dynamic_cast<const PmFields::TPmBlobField*>(Field))
+        blob->LoadToImage(picture);
+    else
+        picture = QImage::fromData(PmFields::SkipGraphicHeader(Field->AsBytes()));
+    if (picture.isNull())
+        return nullptr;
+    if (!FBlobGraphic)
+        FBlobGraphic = std::make_unique<TBitmap>();
+    FBlobGraphic->SetImage(picture);
+    return FBlobGraphic.get();
 }
 
 bool TPmGridPainting::HighlightCell(int DataCol, int DataRow, const QString& Value, TGridDrawState State) const
@@ -86,18 +127,43 @@ void TPmGridPainting::FillFixed(TCanvas* Canvas, const TRect& Rect, TColor Color
         DrawEdge(Canvas, edge, BDR_RAISEDINNER, BF_RECT | BF_SOFT);
 }
 
+namespace {
+
+// The largest rectangle of the proportions W x H centred in Rect.
+TRect Fitted(const TRect& Rect, int W, int H)
+{
+    if (W <= 0 || H <= 0)
+        return Rect;
+    const double scale = std::min(double(Rect.Width()) / W, double(Rect.Height()) / H);
+    const int w = int(W * scale), h = int(H * scale);
+    return Bounds(Rect.Left + (Rect.Width() - w) / 2, Rect.Top + (Rect.Height() - h) / 2, w, h);
+}
+
+}  // namespace
+
 TRect TPmGridPainting::DrawCellImage(TCanvas* Canvas, const TRect& Rect, TPmColumn* Column, const TPmCellImage& Image)
 {
     const int margin = Column->ImageMargin();
     const bool hasImage = Image.Assigned();
     if (!hasImage && margin < 1)
         return Rect;
+    // Right to left, the band and the image's side are mirrored, as the text is.
+    const bool rtl = Grid()->UseRightToLeftAlignment() && !Column->SuppressRTL();
     TRect band = Rect;
     TRect textRect = Rect;
     if (margin >= 1) {
-        band.Left = Rect.Left + margin * 0;  // indentation by tree level comes with the tree view
-        band.Right = std::min(Rect.Right, band.Left + margin);
-        textRect.Left = band.Right;
+        // One band per tree level of indentation, then the image's own.
+        const int indent = std::min(Rect.Width(), margin * Column->ImageLevel());
+        const int width = std::min(Rect.Width() - indent, margin);
+        if (rtl) {
+            band.Right = Rect.Right - indent;
+            band.Left = band.Right - width;
+            textRect.Right = band.Left;
+        } else {
+            band.Left = Rect.Left + indent;
+            band.Right = band.Left + width;
+            textRect.Left = band.Right;
+        }
     } else if (!Column->Wallpaper()) {
         textRect = TRect();  // the image fills the cell
     }
@@ -116,6 +182,8 @@ TRect TPmGridPainting::DrawCellImage(TCanvas* Canvas, const TRect& Rect, TPmColu
         alignment = Column->Alignment();
     else if (Column->ImageDraw() == idOpposite)
         alignment = Column->Alignment() == taLeftJustify ? taRightJustify : taLeftJustify;
+    if (rtl && alignment != taCenter)
+        alignment = alignment == taLeftJustify ? taRightJustify : taLeftJustify;
     int x = alignment == taLeftJustify   ? band.Left + 2
             : alignment == taRightJustify ? band.Right - w - 2
                                           : band.Left + (band.Width() - w) / 2;
@@ -127,9 +195,9 @@ TRect TPmGridPainting::DrawCellImage(TCanvas* Canvas, const TRect& Rect, TPmColu
     QPainter* painter = Canvas->Painter();
     painter->save();
     painter->setClipRect(band.ToQRect(), Qt::IntersectClip);
-    const bool themedBox = (Column->CheckBox() && Column->CheckBoxThemed()) ||
-                           (Column->ExpandBox() && Column->ExpandBoxThemed());
-    if (themedBox && IsGridThemed(true) && Column->CheckBox()) {
+    // The column's own images win over the theme's box.
+    const bool themedBox = Column->CheckBox() && Column->CheckBoxThemed() && !Column->Images();
+    if (themedBox && IsGridThemed(true)) {
         const int state = Column->CheckBoxState();
         unsigned flags = DFCS_BUTTONCHECK;
         if (state == 1)
@@ -138,12 +206,24 @@ TRect TPmGridPainting::DrawCellImage(TCanvas* Canvas, const TRect& Rect, TPmColu
             flags |= DFCS_BUTTON3STATE | DFCS_CHECKED;
         DrawFrameControl(Canvas, Bounds(x, y, w, h), DFC_BUTTON, flags);
     } else if (Image.Graphic) {
-        if (Column->ImageDraw() == idStretch || Column->ImageDraw() == idScaled)
+        if (Column->ImageDraw() == idStretch)
             Canvas->StretchDraw(band, Image.Graphic);
+        else if (Column->ImageDraw() == idScaled)
+            Canvas->StretchDraw(Fitted(band, w, h), Image.Graphic);
         else
             Canvas->Draw(x, y, Image.Graphic);
     } else {
-        Image.Images->Draw(Canvas, x, y, Image.Index);
+        const TCustomImageList* list = Image.Images;
+        // Tiles of the grid, a column or a row join up across cells.
+        switch (Column->ImageDraw()) {
+        case idStretch: list->StretchDraw(Canvas, band, Image.Index); break;
+        case idScaled: list->StretchDraw(Canvas, Fitted(band, w, h), Image.Index); break;
+        case idTileCell: list->TileDraw(Canvas, band, TPoint(band.Left, band.Top), Image.Index); break;
+        case idTileGrid: list->TileDraw(Canvas, band, TPoint(0, 0), Image.Index); break;
+        case idTileCol: list->TileDraw(Canvas, band, TPoint(band.Left, 0), Image.Index); break;
+        case idTileRow: list->TileDraw(Canvas, band, TPoint(0, band.Top), Image.Index); break;
+        default: list->Draw(Canvas, x, y, Image.Index); break;
+        }
     }
     painter->restore();
     return textRect;
@@ -213,7 +293,7 @@ void TPmGridPainting::DrawTitleButton(TCanvas* Canvas, const TRect& Rect, TPmCol
     else if (Column->Filtered())
         glyph = PmGlyphs::igFilterActive;
     const TCustomImageList* list = Indicators();
-    if (glyph < list->Count())
+    if (HasImage(list, glyph))
         list->Draw(Canvas, Rect.Left + (Rect.Width() - list->Width()) / 2,
                    Rect.Top + (Rect.Height() - list->Height()) / 2, glyph);
 }
@@ -261,16 +341,8 @@ void TPmGridPainting::DefaultDrawColumnCell(const TRect& Rect, int DataCol, TPmC
     if (!Column)
         return;
     TCanvas* canvas = grid->Canvas();
-    TPmCellImage image;
-    if (Column->CheckBox()) {
-        image.Images = CheckBoxes();
-        image.Index = Column->CheckBoxImageIndex(false, image.Images->Count());
-    } else if (Column->ExpandBox()) {
-        image.Images = ExpandBoxes();
-        image.Index = Column->ExpandBoxImageIndex(false, image.Images->Count());
-    }
-    const TRect textRect = DrawCellImage(canvas, Rect, Column, image);
-    if (textRect.IsEmpty() || Column->CheckBox() || Column->ExpandBox())
+    const TRect textRect = DrawCellImage(canvas, Rect, Column, CellImage(Column));
+    if (textRect.IsEmpty())
         return;
     TPmCellText text;
     text.Text = Column->DisplayText();

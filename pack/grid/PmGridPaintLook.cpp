@@ -17,18 +17,25 @@ using PkGraph::TPkGradient;
 
 bool TPmCellImage::Assigned() const
 {
-    return Graphic || (Images && Index >= 0 && Index < Images->Count());
+    return Graphic || HasImage(Images, Index);
 }
 
 namespace {
 
+// A glyph strip tinted and masked, with its 2x art for high-density screens.
 std::unique_ptr<TImageList> GlyphList(const char* Name, const PmGlyphs::TColorMap& Tint)
 {
     const PmGlyphs::TGlyphStripInfo info = PmGlyphs::GlyphStripInfo(Name);
     auto list = std::make_unique<TImageList>(info.Size, info.Size);
-    QImage strip = PmGlyphs::LoadGlyphStrip(Name);
-    PmGlyphs::ReplaceColors(strip, Tint);
-    list->AddImage(PmGlyphs::MaskTransparent(strip));
+    for (int scale : {1, 2}) {
+        QImage strip = PmGlyphs::LoadGlyphStrip(Name, scale);
+        PmGlyphs::ReplaceColors(strip, Tint);
+        strip = PmGlyphs::MaskTransparent(strip);
+        if (scale == 1)
+            list->AddImage(strip);
+        else
+            list->AddScaled(0, strip);
+    }
     return list;
 }
 
@@ -84,7 +91,7 @@ TPmGridPainting::TPmGridPainting()
     : FIndicators(GlyphList(PmGlyphs::PMINDICATORS, {})),
       FCheckBoxes(GlyphList(PmGlyphs::PMCHECKBOXES, CheckBoxTint())),
       FExpandBoxes(GlyphList(PmGlyphs::PMEXPANDBOXES, {})),
-      FGradient(std::make_unique<TPmGridGradient>())
+      FGradient(std::make_unique<TPmGridGradient>(Grid()))
 {
     FGradient->OnChange = [this](TObject*) { Changed(false); };
 }
@@ -323,28 +330,27 @@ void TPmGridPainting::SetFillerButton(bool Value)
 
 // ---- image lists ----
 
-void TPmGridPainting::SetIndicatorImages(TCustomImageList* Value)
+void TPmGridPainting::SetImageList(TCustomImageList*& Field, TCustomImageList* Value)
 {
-    FIndicatorImages = Value;
+    if (Field == Value)
+        return;
+    Field = Value;
+    // The grid hears when the list is freed and forgets it (ForgetImages).
+    if (Value)
+        Value->FreeNotification(Grid());
     Changed(true);
 }
 
-void TPmGridPainting::SetTitleImages(TCustomImageList* Value)
-{
-    FTitleImages = Value;
-    Changed(true);
-}
+void TPmGridPainting::SetIndicatorImages(TCustomImageList* Value) { SetImageList(FIndicatorImages, Value); }
+void TPmGridPainting::SetTitleImages(TCustomImageList* Value) { SetImageList(FTitleImages, Value); }
+void TPmGridPainting::SetTitleMarkers(TCustomImageList* Value) { SetImageList(FTitleMarkers, Value); }
+void TPmGridPainting::SetTotalImages(TCustomImageList* Value) { SetImageList(FTotalImages, Value); }
 
-void TPmGridPainting::SetTitleMarkers(TCustomImageList* Value)
+void TPmGridPainting::ForgetImages(const TComponent* Gone)
 {
-    FTitleMarkers = Value;
-    Changed(true);
-}
-
-void TPmGridPainting::SetTotalImages(TCustomImageList* Value)
-{
-    FTotalImages = Value;
-    Changed(true);
+    for (TCustomImageList** list : {&FIndicatorImages, &FTitleImages, &FTitleMarkers, &FTotalImages})
+        if (*list == Gone)
+            *list = nullptr;
 }
 
 const TCustomImageList* TPmGridPainting::Indicators() const
@@ -403,9 +409,11 @@ bool TPmGridPainting::IsThemeTransparent() const
            !Grid()->OptionsExt().testFlag(dgForceSystemTheme);
 }
 
+// The grid decides itself whether the theme paints its fixed cells
+// (IsGridThemed); the gradient need not ask the theme again.
 bool TPmGridPainting::IsGradientMode() const
 {
-    return FGradient->IsActive() && !IsGridThemed();
+    return FGradient->IsActive(true) && !IsGridThemed();
 }
 
 }  // namespace PmGrids

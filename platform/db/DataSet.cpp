@@ -664,6 +664,12 @@ void TDataSet::DestroyFields()
             FFields->Fields(i)->Free();
 }
 
+bool TDataSet::IsChildStored(const TComponent* Child) const
+{
+    const auto* Field = DynamicAs<TField>(const_cast<TComponent*>(Child));
+    return TComponent::IsChildStored(Child) && !(Field && Field->FAutoCreated);
+}
+
 void TDataSet::SetFieldOptions(TFieldOptions* Value)
 {
     FFieldOptions->Assign(Value);

@@ -115,6 +115,9 @@ public:
     bool IsUniDirectional() const { return FIsUniDirectional; }
     // Whether the dataset's fields were created automatically at open.
     bool DefaultFields() const { return FDefaultFields; }
+    // Fields made at open are made again at the next open; only the ones a
+    // program made are stored with the dataset.
+    bool IsChildStored(const TComponent* Child) const override;
 
     // ---- navigation ----
     void First();

@@ -711,3 +711,15 @@ TFieldClass DefaultFieldClass(TFieldType Type)
         return nullptr;
     }
 }
+
+// Every field class the framework makes is known by name, so fields a program
+// made and stored with its components read back. Registered while the
+// program starts: the registry lives in a function-local static and the class
+// data is constant, so the order of static initialisation does not matter.
+namespace {
+const bool FieldClassesRegistered = [] {
+    for (int Type = ftUnknown; Type <= ftSingle; ++Type)
+        RegisterClass(DefaultFieldClass(TFieldType(Type)));
+    return true;
+}();
+}  // namespace

@@ -115,6 +115,12 @@ public:
     void BeginLoading();
     void EndLoading();
 
+    // ---- streaming ----
+    // Whether a writer stores the owned component Child with this one. The
+    // default stores every one that is not a sub-component (those are written
+    // as properties); a class leaves out what it makes again at run time.
+    virtual bool IsChildStored(const TComponent* Child) const { return !Child->IsSubComponent(); }
+
     // ---- parents (controls override) ----
     virtual TComponent* GetParentComponent() const { return nullptr; }
     virtual bool HasParent() const { return false; }

@@ -158,3 +158,8 @@ QByteArray EncodeText(const QString& Text, TTextEncoding Encoding, bool WithBOM)
     }
     return result;
 }
+
+QByteArray EncodeTextForFile(const QString& Text)
+{
+    return EncodeText(Text, teUTF8, Text.startsWith(QChar(0xFEFF)));
+}

@@ -28,3 +28,7 @@ QString DecodeText(const QByteArray& Bytes, TTextEncoding* Encoding = nullptr);
 QString DecodeText(const QByteArray& Bytes, TTextEncoding Encoding);
 // Encodes Text, with the encoding's byte-order mark first when WithBOM.
 QByteArray EncodeText(const QString& Text, TTextEncoding Encoding = teUTF8, bool WithBOM = false);
+// Text as a file holds it: UTF-8 without a byte-order mark, unless the text
+// itself begins with U+FEFF. Reading takes a leading U+FEFF for a mark and
+// drops it, so the text's own must follow a mark to survive the round trip.
+QByteArray EncodeTextForFile(const QString& Text);

@@ -75,7 +75,7 @@ void TWriter::WriteComponent(TComponent* Component)
         WriteListEnd();
         for (int i = 0; i < Component->ComponentCount(); ++i) {
             TComponent* child = Component->Components(i);
-            if (!child->IsSubComponent())  // sub-components are written as properties
+            if (Component->IsChildStored(child))
                 WriteComponent(child);
         }
         WriteListEnd();

@@ -410,7 +410,7 @@ void TStringsBase::SaveToFile(const QString& FileName) const
 
 void TStringsBase::SaveToStream(TStream* Stream) const
 {
-    Stream->WriteBytes(EncodeText(GetTextStr(), teUTF8, false));
+    Stream->WriteBytes(EncodeTextForFile(GetTextStr()));
 }
 
 // ---- streaming ----

@@ -1,4 +1,5 @@
-// Image lists: one QImage per entry, each exactly Width x Height.
+// Image lists: one QImage per entry, each exactly Width x Height, with
+// optional finer copies of Width x ratio by Height x ratio pixels.
 #include "platform/ui/ImgList.h"
 #include "platform/ui/Canvas.h"
 
@@ -7,6 +8,8 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
+
+#include <cmath>
 
 TCustomImageList::TCustomImageList(TComponent* AOwner) : TComponent(AOwner) {}
 
@@ -49,23 +52,63 @@ void TCustomImageList::SetBkColor(TColor Value)
     Change();
 }
 
+// Part Index of a strip whose parts are Width x Ratio pixels wide; pixels
+// the strip lacks stay transparent.
+QImage TCustomImageList::Part(const QImage& Strip, int Index, int Ratio) const
+{
+    const int w = FWidth * Ratio, h = FHeight * Ratio;
+    QImage part = Strip.copy(Index * w, 0, w, h);
+    part.setDevicePixelRatio(Ratio);
+    return part;
+}
+
 int TCustomImageList::AddStrip(QImage Strip)
 {
     if (Strip.isNull())
         return -1;
+    const int ratio = std::max(1, int(std::lround(Strip.devicePixelRatio())));
     Strip = Strip.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const int first = Count();
-    const int parts = std::max(1, Strip.width() / FWidth);
+    const int parts = std::max(1, Strip.width() / (FWidth * ratio));
     for (int i = 0; i < parts; ++i) {
-        QImage part(FWidth, FHeight, QImage::Format_ARGB32_Premultiplied);
-        part.fill(Qt::transparent);
-        QPainter p(&part);
-        p.drawImage(QPoint(0, 0), Strip, QRect(i * FWidth, 0, FWidth, FHeight));
-        p.end();
-        FImages.append(part);
+        TEntry entry;
+        const QImage part = Part(Strip, i, ratio);
+        if (ratio == 1) {
+            entry.Image = part;
+        } else {
+            // The logical picture of fine art is the art made smaller.
+            QImage plain = part;
+            plain.setDevicePixelRatio(1);
+            entry.Image = plain.scaled(FWidth, FHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            entry.Scaled.append(part);
+        }
+        FImages.append(entry);
     }
     Change();
     return first;
+}
+
+int TCustomImageList::AddScaled(int Index, const QImage& Strip)
+{
+    const int ratio = int(std::lround(Strip.devicePixelRatio()));
+    if (Strip.isNull() || ratio < 2 || Index < 0)
+        return 0;
+    const QImage strip = Strip.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int parts = strip.width() / (FWidth * ratio);
+    int given = 0;
+    for (; given < parts && Index + given < Count(); ++given) {
+        QList<QImage>& scaled = FImages[Index + given].Scaled;
+        // One copy per ratio, kept by rising ratio.
+        auto at = scaled.begin();
+        while (at != scaled.end() && at->devicePixelRatio() < ratio)
+            ++at;
+        if (at != scaled.end() && int(at->devicePixelRatio()) == ratio)
+            at = scaled.erase(at);
+        scaled.insert(at, Part(strip, given, ratio));
+    }
+    if (given > 0)
+        Change();
+    return given;
 }
 
 int TCustomImageList::Add(TBitmap* Image, TBitmap* Mask)
@@ -117,7 +160,7 @@ void TCustomImageList::Replace(int Index, const QImage& Image)
     QPainter p(&part);
     p.drawImage(QPoint(0, 0), Image);
     p.end();
-    FImages[Index] = part;
+    FImages[Index] = TEntry{part, {}};
     Change();
 }
 
@@ -137,16 +180,24 @@ void TCustomImageList::Clear()
     Change();
 }
 
-QImage TCustomImageList::Image(int Index) const
+QImage TCustomImageList::Image(int Index, qreal Ratio) const
 {
-    return Index >= 0 && Index < Count() ? FImages[Index] : QImage();
+    if (Index < 0 || Index >= Count())
+        return {};
+    const TEntry& entry = FImages[Index];
+    if (Ratio <= 1 || entry.Scaled.isEmpty())
+        return entry.Image;
+    for (const QImage& copy : entry.Scaled)
+        if (copy.devicePixelRatio() + 0.01 >= Ratio)
+            return copy;
+    return entry.Scaled.last();
 }
 
 bool TCustomImageList::GetBitmap(int Index, TBitmap* Bitmap) const
 {
     if (!Bitmap || Index < 0 || Index >= Count())
         return false;
-    Bitmap->SetImage(FImages[Index]);
+    Bitmap->SetImage(FImages[Index].Image);
     return true;
 }
 
@@ -164,12 +215,33 @@ void TCustomImageList::Draw(TCanvas* Canvas, int X, int Y, int Index, bool Enabl
     StretchDraw(Canvas, Bounds(X, Y, FWidth, FHeight), Index, Enabled);
 }
 
+QImage TCustomImageList::ImageFor(TCanvas* Canvas, int Index, qreal Scale) const
+{
+    // Device pixels per logical pixel of the list: the painter's scale (a
+    // high-density screen scales it) times the caller's.
+    const qreal device = std::sqrt(std::abs(Canvas->Painter()->deviceTransform().determinant()));
+    return Image(Index, device * Scale);
+}
+
 void TCustomImageList::StretchDraw(TCanvas* Canvas, const TRect& Rect, int Index, bool Enabled) const
 {
-    if (!Canvas || Index < 0 || Index >= Count())
+    if (!Canvas || Index < 0 || Index >= Count() || Rect.IsEmpty() || !Canvas->RequireHandle())
         return;
-    const QImage& image = FImages[Index];
+    const qreal stretch = std::max(qreal(Rect.Width()) / FWidth, qreal(Rect.Height()) / FHeight);
+    const QImage image = ImageFor(Canvas, Index, stretch);
     Canvas->DrawImage(Rect, Enabled ? image : DisabledImage(image));
+}
+
+void TCustomImageList::TileDraw(TCanvas* Canvas, const TRect& Rect, const TPoint& Origin, int Index) const
+{
+    if (!Canvas || Index < 0 || Index >= Count() || Rect.IsEmpty() || !Canvas->RequireHandle())
+        return;
+    QPixmap tile = QPixmap::fromImage(ImageFor(Canvas, Index, 1));
+    tile.setDevicePixelRatio(qreal(tile.width()) / FWidth);
+    // The offset into the tile where Rect's corner falls, counted from Origin.
+    auto into = [](int From, int Size) { return ((From % Size) + Size) % Size; };
+    const QPoint offset(into(Rect.Left - Origin.X, FWidth), into(Rect.Top - Origin.Y, FHeight));
+    Canvas->Painter()->drawTiledPixmap(Rect.ToQRect(), tile, offset);
 }
 
 void TCustomImageList::Assign(TPersistent* Source)

@@ -293,7 +293,8 @@ TEST(PmDataPacket, StorageReadsAByteOrderMark)
     Packet.LoadFromStorage(Bytes + Text);
     EXPECT_EQ(Packet.ToStringList(), (QStringList{"A,B", "1,ü"}));
 
-    // A text that itself begins with that character keeps it, both ways.
+    // A text that itself begins with that character keeps it, in every
+    // place a packet is kept.
     Packet.Clear();
     Packet.Add(QString(QChar(0xFEFF)) + "A,B");
     for (bool Compress : {false, true}) {
@@ -301,6 +302,14 @@ TEST(PmDataPacket, StorageReadsAByteOrderMark)
         Back.LoadFromStorage(Packet.SaveToStorage(Compress));
         EXPECT_EQ(Back.ToStringList(), Packet.ToStringList());
     }
+    QTemporaryDir Dir;
+    TPmDataPacket FromFile(nullptr), FromZip(nullptr);
+    Packet.SaveToFile(Dir.filePath("packet.txt"));
+    FromFile.LoadFromFile(Dir.filePath("packet.txt"));
+    EXPECT_EQ(FromFile.ToStringList(), Packet.ToStringList());
+    Packet.SaveToZipFile(Dir.filePath("packets.zip"), "Parts.txt");
+    FromZip.LoadFromZipFile(Dir.filePath("packets.zip"), "Parts.txt");
+    EXPECT_EQ(FromZip.ToStringList(), Packet.ToStringList());
 }
 
 TEST(PmDataPacket, CorruptStorageIsAClearErrorAndChangesNothing)

@@ -3,6 +3,7 @@
 
 #include "pack/data/PmDataEvents.h"
 #include "platform/db/Field.h"
+#include "platform/db/FieldTypes.h"
 #include "platform/db/FieldDefs.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Filer.h"
@@ -476,6 +477,40 @@ TEST_F(PmDataPersist, PacketStreamsWithItsComponentInEveryStorage)
             ExpectRows(Copy.get(), Table.Rows, QString::number(int(Storage)));
         }
     }
+    // Written while open, the fields made at open stay out of the stream
+    // (the next open makes them again), and the copy opens with the rows.
+    {
+        auto Open = Table.Make();
+        Open->Open();
+        ASSERT_GT(Open->ComponentCount(), 0);
+        TMemoryStream Written;
+        WriteComponent(&Written, Open.get());
+        EXPECT_FALSE(Written.Data().contains("TIntegerField"));
+        EXPECT_FALSE(Written.Data().contains("TWideStringField"));
+        TTable Target({{"Id", ftInteger}, {"Name", ftWideString, 40}});
+        Target.Rows = Table.Rows;
+        auto Copy = Target.Make();
+        Written.SetPosition(0);
+        ReadComponent(&Written, Copy.get());
+        Copy->Open();
+        ExpectRows(Copy.get(), Table.Rows, "written while open");
+    }
+    // A field the program made is stored and reads back as itself.
+    {
+        auto Made = Table.Make();
+        auto* Id = new TIntegerField(Made.get());
+        Id->SetName("MadeId");
+        Id->SetFieldName("Id");
+        TMemoryStream Written;
+        WriteComponent(&Written, Made.get());
+        TTable Target({{"Id", ftInteger}, {"Name", ftWideString, 40}});
+        auto Copy = Target.Make();
+        Written.SetPosition(0);
+        ReadComponent(&Written, Copy.get());
+        ASSERT_EQ(Copy->ComponentCount(), 1);
+        EXPECT_EQ(As<TIntegerField>(Copy->Components(0))->FieldName(), "Id");
+    }
+
     // An empty packet is not stored at all.
     auto Empty = Table.Make();
     TMemoryStream Stream;

@@ -2,7 +2,11 @@
 // an image and read at the pixels of its cells.
 
 #include "GridFixture.h"
+#include "pack/resources/PmGlyphs.h"
 #include "platform/ui/Colors.h"
+
+#include <QBuffer>
+#include <QPainter>
 
 using namespace PmGridTest;
 
@@ -34,6 +38,51 @@ protected:
     }
 
     TPmColumn* Column(int Index) { return Grid->Columns()->Columns(Index); }
+
+    // The bounding box of the pixels of Rect unlike its top-left corner's.
+    static QRect InkBox(const QImage& Image, const QRect& Rect)
+    {
+        const QRgb background = Image.pixel(Rect.topLeft());
+        QRect box;
+        for (int y = Rect.top(); y <= Rect.bottom(); ++y)
+            for (int x = Rect.left(); x <= Rect.right(); ++x)
+                if (Image.pixel(x, y) != background)
+                    box |= QRect(x, y, 1, 1);
+        return box;
+    }
+
+    // Where in Rect (in pixels of Image) every opaque pixel of Glyph shows
+    // in its own colour; (-1, -1) when nowhere.
+    static QPoint FindGlyph(const QImage& Image, const QRect& Rect, const QImage& Glyph)
+    {
+        const QImage glyph = Glyph.convertToFormat(QImage::Format_ARGB32);
+        for (int top = Rect.top(); top + glyph.height() <= Rect.bottom() + 1; ++top)
+            for (int left = Rect.left(); left + glyph.width() <= Rect.right() + 1; ++left) {
+                bool match = true;
+                for (int y = 0; y < glyph.height() && match; ++y)
+                    for (int x = 0; x < glyph.width() && match; ++x) {
+                        const QRgb g = glyph.pixel(x, y);
+                        match = qAlpha(g) < 255 || (Image.pixel(left + x, top + y) | 0xFF000000u) == g;
+                    }
+                if (match)
+                    return {left, top};
+            }
+        return {-1, -1};
+    }
+
+    // Where Glyph would sit centred in Rect.
+    static QPoint Centred(const QRect& Rect, const QImage& Glyph)
+    {
+        return {Rect.left() + (Rect.width() - Glyph.width()) / 2, Rect.top() + (Rect.height() - Glyph.height()) / 2};
+    }
+
+    void Repaint()
+    {
+        Grid->Invalidate();
+        QApplication::processEvents();
+    }
+
+    QRect Cell(int ACol, int ARow) { return Grid->CellRect(ACol, ARow).ToQRect(); }
 };
 
 TEST_F(PmGridPaint, SortedTitleShowsItsMarker)
@@ -225,5 +274,490 @@ TEST_F(PmGridPaint, ImageIndicesFromOutsideOutOfRangeDrawNothing)
     const QImage raised = Grab();
     EXPECT_EQ(raised.copy(active), raised.copy(idle));
 }
+
+}  // namespace
+
+namespace {
+
+TEST_F(PmGridPaint, ExpandBoxShowsItsGlyphAndTheHandlerMayPickAnother)
+{
+    Open();
+    Column(0)->SetWidth(40);
+    Column(1)->SetWidth(80);
+    Column(2)->SetExpandBox(true);
+    QApplication::processEvents();
+    const QRect cell = Cell(3, 3);
+    const TCustomImageList* boxes = Grid->ExpandBoxes();
+    const int plus = 3 * int(ebLarge), minus = plus + 1;
+    QImage image = Grab();
+    image.save(QStringLiteral("/tmp/pm_grid_paint_expandbox.png"));
+    // A plus box centred in the cell, and no text beside it.
+    EXPECT_EQ(FindGlyph(image, cell, boxes->Image(plus)), Centred(cell, boxes->Image(plus)));
+    EXPECT_LE(InkBox(image, cell.adjusted(1, 1, -1, -1)).width(), boxes->Width());
+
+    // The handler may show another glyph of the box's three; other values
+    // are ignored.
+    Grid->OnCalcImageIndex = [](TObject*, TPmColumn* Column, int& Index) {
+        if (Column)
+            Index = 1;
+    };
+    Repaint();
+    EXPECT_EQ(FindGlyph(Grab(), cell, boxes->Image(minus)), Centred(cell, boxes->Image(minus)));
+    Grid->OnCalcImageIndex = [](TObject*, TPmColumn* Column, int& Index) {
+        if (Column)
+            Index = 5;
+    };
+    Repaint();
+    EXPECT_EQ(FindGlyph(Grab(), cell, boxes->Image(plus)), Centred(cell, boxes->Image(plus)));
+}
+
+TEST_F(PmGridPaint, WordWrapBreaksALongCellIntoTwoLines)
+{
+    Contacts[1].Name = QStringLiteral("Alpha Beta");
+    Grid->SetLinesCount(2);
+    Open();
+    Column(1)->SetWidth(60);
+    QApplication::processEvents();
+    const QRect cell = Cell(2, 2);
+    auto lines = [&](const QImage& Image) {
+        // Runs of pixel rows with ink, each as its bounding box.
+        std::vector<QRect> runs;
+        for (int y = cell.top() + 1; y < cell.bottom(); ++y) {
+            const QRect row = InkBox(Image, QRect(cell.left() + 1, y, cell.width() - 2, 1));
+            if (row.isEmpty())
+                continue;
+            if (!runs.empty() && runs.back().bottom() == y - 1)
+                runs.back() |= row;
+            else
+                runs.push_back(row);
+        }
+        return runs;
+    };
+    const QImage wrapped = Grab();
+    wrapped.save(QStringLiteral("/tmp/pm_grid_paint_wordwrap.png"));
+    const std::vector<QRect> two = lines(wrapped);
+    ASSERT_EQ(two.size(), 2u);
+    // The second line below the first, both inside the cell and starting at
+    // the same margin.
+    EXPECT_GT(two[1].top(), two[0].bottom());
+    EXPECT_TRUE(cell.contains(two[0]) && cell.contains(two[1]));
+    EXPECT_NEAR(two[0].left(), two[1].left(), 1);
+    EXPECT_LE(two[0].left() - cell.left(), 4);
+
+    // Without word wrap the same text stays on one line.
+    Column(1)->SetWordWrap(false);
+    QApplication::processEvents();
+    EXPECT_EQ(lines(Grab()).size(), 1u);
+}
+
+TEST_F(PmGridPaint, TextSitsAtTheSideItsAlignmentNames)
+{
+    Contacts[1].Name = QStringLiteral("Ab");
+    Open();
+    Column(1)->SetWidth(120);
+    const QRect cell = Cell(2, 2);
+    const int centre2 = cell.left() + cell.right();  // twice the centre, in whole pixels
+    struct
+    {
+        TAlignment Alignment;
+        const char* Name;
+    } const cases[] = {{taLeftJustify, "left"}, {taCenter, "centre"}, {taRightJustify, "right"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Column(1)->SetAlignment(c.Alignment);
+        QApplication::processEvents();
+        const QRect ink = InkBox(Grab(), cell.adjusted(1, 1, -1, -1));
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_LT(ink.width(), 30);
+        switch (c.Alignment) {
+        case taLeftJustify:
+            EXPECT_LE(ink.left() - cell.left(), 4);
+            break;
+        case taRightJustify:
+            EXPECT_LE(cell.right() - ink.right(), 5);
+            break;
+        default:
+            EXPECT_NEAR(ink.left() + ink.right(), centre2, 3);
+            break;
+        }
+    }
+}
+
+TEST_F(PmGridPaint, FillerCellShowsTheGlyphOrImageItsIndexNames)
+{
+    TImageList titleImages(16, 16);
+    QImage red(16, 16, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    titleImages.AddImage(red);
+    Grid->SetTitleImages(&titleImages);
+    Open();
+    const QRect filler = Cell(0, 0);
+    const TCustomImageList* indicators = Grid->Indicators();
+    struct
+    {
+        int FillerIndex;
+        const TCustomImageList* List;  // null: no image at all
+        int Image;
+    } const cases[] = {
+        {-7, indicators, PmGlyphs::igFillerButton},  // the default: the large down triangle
+        {-2, indicators, PmGlyphs::igCurrent},
+        {0, &titleImages, 0},
+        {30, nullptr, 0},  // past the title images
+        {-40, nullptr, 0},  // past the indicator glyphs
+    };
+    // -1 shows the bare cell.
+    Grid->SetFillerIndex(-1);
+    QApplication::processEvents();
+    const QImage bare = Grab().copy(filler);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.FillerIndex);
+        Grid->SetFillerIndex(c.FillerIndex);
+        QApplication::processEvents();
+        const QImage image = Grab();
+        if (c.List) {
+            const QImage glyph = c.List->Image(c.Image);
+            EXPECT_EQ(FindGlyph(image, filler, glyph), Centred(filler, glyph));
+            EXPECT_NE(image.copy(filler), bare);
+        } else {
+            EXPECT_EQ(image.copy(filler), bare);
+        }
+    }
+    Grid->SetTitleImages(nullptr);
+}
+
+TEST_F(PmGridPaint, GradientFixedCellFadesFromTheStartToTheShadowedColour)
+{
+    // Unthemed, with a flat fixed style, the gradient fills the fixed cells.
+    Grid->SetFixedTheme(ftNone);
+    Grid->SetFixedStyle(fsFlat);
+    Open();
+    Column(0)->SetWidth(40);
+    Column(1)->SetWidth(80);
+    QApplication::processEvents();
+    ASSERT_TRUE(Grid->IsGradientMode());
+    const QImage image = Grab();
+    image.save(QStringLiteral("/tmp/pm_grid_paint_gradient.png"));
+    const QRect title = Cell(3, 0);  // "City": no caption near the right edge
+    const int x = title.right() - 3;
+    const QColor start = ColorToQColor(Grid->Gradient()->StartColor());
+    const QColor end = ColorToQColor(PkGraph::TPkGradient::ShadowColor(Grid->FixedColor(), -25));
+    ASSERT_NE(start, end);
+    auto near = [](const QColor& A, const QColor& B) {
+        return std::abs(A.red() - B.red()) <= 8 && std::abs(A.green() - B.green()) <= 8 &&
+               std::abs(A.blue() - B.blue()) <= 8;
+    };
+    const QColor top = image.pixelColor(x, title.top() + 1);
+    const QColor bottom = image.pixelColor(x, title.bottom() - 1);
+    EXPECT_TRUE(near(top, start)) << top.name().toStdString() << " vs " << start.name().toStdString();
+    EXPECT_TRUE(near(bottom, end)) << bottom.name().toStdString() << " vs " << end.name().toStdString();
+    // Darker all the way down.
+    for (int y = title.top() + 2; y < title.bottom(); ++y)
+        EXPECT_LE(image.pixelColor(x, y).lightness(), image.pixelColor(x, y - 1).lightness()) << y;
+}
+
+TEST_F(PmGridPaint, TwoSortedColumnsShowNumberedMarkers)
+{
+    Open();
+    Column(1)->SetWidth(90);
+    Column(2)->SetWidth(90);
+    Column(1)->Title()->SetMarkerIndex(2);  // first sort column, ascending
+    Column(2)->Title()->SetMarkerIndex(4);  // second sort column, ascending
+    QApplication::processEvents();
+    ASSERT_EQ(Column(1)->Title()->MarkerIndex(), 2);
+    ASSERT_EQ(Column(2)->Title()->MarkerIndex(), 4);
+    const QImage image = Grab();
+    image.save(QStringLiteral("/tmp/pm_grid_paint_numbered.png"));
+    const TCustomImageList* markers = Grid->Markers();
+    const QPoint none(-1, -1);
+    EXPECT_NE(FindGlyph(image, Cell(2, 0), markers->Image(2)), none);
+    EXPECT_EQ(FindGlyph(image, Cell(2, 0), markers->Image(4)), none);
+    EXPECT_NE(FindGlyph(image, Cell(3, 0), markers->Image(4)), none);
+    EXPECT_EQ(FindGlyph(image, Cell(3, 0), markers->Image(2)), none);
+}
+
+TEST_F(PmGridPaint, HighDensityScreenDrawsTheFineGlyphs)
+{
+    Open();
+    // The grid as a screen of two device pixels per logical pixel shows it.
+    QImage fine(Grid->Handle()->size() * 2, QImage::Format_ARGB32_Premultiplied);
+    fine.setDevicePixelRatio(2);
+    fine.fill(Qt::white);
+    Grid->Handle()->render(&fine);
+    fine.save(QStringLiteral("/tmp/pm_grid_paint_2x.png"));
+    const QImage glyph = Grid->Indicators()->Image(PmGlyphs::igCurrent, 2);
+    ASSERT_EQ(glyph.size(), QSize(32, 32));
+    const QRect cell = Cell(0, Grid->Row());
+    const QRect device(cell.topLeft() * 2, cell.size() * 2);
+    const QPoint at = FindGlyph(fine, device, glyph);
+    ASSERT_NE(at, QPoint(-1, -1));
+    // Crisp: the slope of the triangle steps by one device pixel, so some
+    // pair of device rows within one logical row differ in width; the
+    // logical glyph scaled up would repeat every row twice.
+    auto width = [&](int y) {
+        int count = 0;
+        for (int x = at.x(); x < at.x() + 32; ++x)
+            count += qGray(fine.pixel(x, y)) < 64;
+        return count;
+    };
+    bool finer = false;
+    for (int y = at.y() - at.y() % 2; y < at.y() + 32; y += 2)
+        finer = finer || width(y) != width(y + 1);
+    EXPECT_TRUE(finer);
+}
+
+TEST_F(PmGridPaint, ColumnImagesShowTheIndexTheFieldTextOrHandlerGives)
+{
+    // Three solid images: red, green, blue.
+    auto* images = new TImageList(16, 16);
+    QImage strip(48, 16, QImage::Format_ARGB32);
+    QPainter painter(&strip);
+    painter.fillRect(0, 0, 16, 16, Qt::red);
+    painter.fillRect(16, 0, 16, 16, Qt::green);
+    painter.fillRect(32, 0, 16, 16, Qt::blue);
+    painter.end();
+    images->AddImage(strip);
+    Open();
+    Column(0)->SetWidth(40);
+    Column(0)->SetImages(images);
+    QApplication::processEvents();
+    // The "Id" column reads its text as the index: ids 1 and 2 show green
+    // and blue; id 3 is past the list and shows its text instead.
+    const TRect id1 = Grid->CellRect(1, 1), id2 = Grid->CellRect(1, 2), id3 = Grid->CellRect(1, 3);
+    QImage image = Grab();
+    image.save(QStringLiteral("/tmp/pm_grid_paint_images.png"));
+    EXPECT_EQ(CountColor(image, id1, RGB(0, 255, 0)), 256);
+    EXPECT_EQ(CountColor(image, id2, RGB(0, 0, 255)), 256);
+    EXPECT_TRUE(HasInk(image, id3));
+    for (TColor color : {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)})
+        EXPECT_EQ(CountColor(image, id3, color), 0);
+
+    // The handler has the last word, and one that raises shows no image.
+    Grid->OnCalcImageIndex = [](TObject*, TPmColumn* Column, int& Index) {
+        if (Column)
+            Index = 0;
+    };
+    Repaint();
+    image = Grab();
+    EXPECT_EQ(CountColor(image, id2, RGB(255, 0, 0)), 256);
+    EXPECT_EQ(CountColor(image, id3, RGB(255, 0, 0)), 256);
+    Grid->OnCalcImageIndex = [](TObject*, TPmColumn* Column, int&) {
+        if (Column)
+            throw std::runtime_error("handler");
+    };
+    Repaint();
+    EXPECT_EQ(CountColor(Grab(), id2, RGB(255, 0, 0)), 0);
+
+    // A freed list is forgotten by the column and the grid alike.
+    Grid->OnCalcImageIndex = nullptr;
+    Grid->SetTitleImages(images);
+    images->Free();
+    EXPECT_EQ(Column(0)->Images(), nullptr);
+    EXPECT_EQ(Grid->TitleImages(), nullptr);
+    Repaint();
+    EXPECT_TRUE(HasInk(Grab(), id2));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PmGridPaint, ImageMarginKeepsTheBoxInABandBesideTheText)
+{
+    Open();
+    Column(0)->SetWidth(60);
+    Column(0)->SetExpandBox(true);
+    Column(0)->SetImageMargin(20);
+    const QRect cell = Cell(1, 3);
+    const QImage plus = Grid->ExpandBoxes()->Image(3 * int(ebLarge));
+    for (bool rtl : {false, true}) {
+        SCOPED_TRACE(rtl ? "right to left" : "left to right");
+        Grid->SetBiDiMode(rtl ? bdRightToLeft : bdLeftToRight);
+        Repaint();
+        const QImage image = Grab();
+        // The box sits in the 20-pixel band at the reading start, the text
+        // in the rest of the cell.
+        const QRect band = rtl ? QRect(cell.right() - 19, cell.top(), 20, cell.height())
+                               : QRect(cell.left(), cell.top(), 20, cell.height());
+        const QRect rest = rtl ? QRect(cell.left(), cell.top(), cell.width() - 20, cell.height())
+                               : QRect(cell.left() + 20, cell.top(), cell.width() - 20, cell.height());
+        EXPECT_EQ(FindGlyph(image, band, plus), Centred(band, plus));
+        EXPECT_FALSE(InkBox(image, rest.adjusted(1, 1, -1, -1)).isEmpty());
+    }
+}
+
+TEST(PmGridPaintBlob, GraphicFieldsShowTheirPicture)
+{
+    // Three rows: a red picture, bytes that are no picture, and no value.
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    const Variant values[] = {Variant(png), Variant(QByteArray("no picture at all")), Null()};
+    TPmData data(nullptr);
+    data.FieldDefs()->Add(QStringLiteral("Picture"), ftGraphic);
+    data.OnCountRecords = [](TDataSet*, int& Count) { Count = 3; };
+    data.OnGetFieldData = [&](TDataSet*, int Index, TField*, Variant& Value) { Value = values[Index]; };
+    TDataSource source(nullptr);
+    source.SetDataSet(&data);
+    TPmGrid grid(nullptr);
+    PinFont(grid.Font());
+    PinFont(grid.TitleFont());
+    grid.SetBounds(0, 0, 200, 120);
+    grid.Handle()->show();
+    grid.SetDataSource(&source);
+    data.Open();
+    QApplication::processEvents();
+    const QImage image = grid.Handle()->grab().toImage();
+    auto reds = [&](int Row) {
+        const QRect cell = grid.CellRect(1, Row).ToQRect();
+        int count = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                count += (image.pixel(x, y) & 0xFFFFFF) == 0xFF0000u;
+        return count;
+    };
+    EXPECT_EQ(reds(1), 64);
+    EXPECT_EQ(reds(2), 0);
+    EXPECT_EQ(reds(3), 0);
+    // Painting read the pictures without moving the cursor.
+    EXPECT_EQ(data.RecNo(), 1);
+    data.Close();
+}
+
+TEST_F(PmGridPaint, ColumnImagesArePlacedAsImageDrawSays)
+{
+    // An 8 x 8 green image with a red pixel at its top-left corner.
+    TImageList images(8, 8);
+    QImage tile(8, 8, QImage::Format_ARGB32);
+    tile.fill(Qt::green);
+    tile.setPixel(0, 0, qRgb(255, 0, 0));
+    images.AddImage(tile);
+    Grid->OnCalcImageIndex = [](TObject*, TPmColumn* Column, int& Index) {
+        if (Column)
+            Index = 0;
+    };
+    Open();
+    Column(0)->SetWidth(45);
+    Column(0)->SetImages(&images);
+    const TRect cell = Grid->CellRect(1, 3);
+    const QRect q = cell.ToQRect();
+    const int side = std::min(cell.Width(), cell.Height());
+    auto red = [](const QImage& Image, int X, int Y) { return (Image.pixel(X, Y) & 0xFFFFFF) == 0xFF0000u; };
+    auto painted = [&](const QImage& Image) {
+        return CountColor(Image, cell, RGB(0, 255, 0)) + CountColor(Image, cell, RGB(255, 0, 0));
+    };
+    auto firstFrom = [](int From) { return (From + 7) / 8 * 8; };  // the next multiple of 8
+    struct
+    {
+        TImageDraw Draw;
+        const char* Name;
+    } const cases[] = {{idCenter, "centre"}, {idStretch, "stretch"}, {idScaled, "scaled"},
+                       {idTileCell, "tile cell"}, {idTileGrid, "tile grid"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Column(0)->SetImageDraw(c.Draw);
+        QApplication::processEvents();
+        const QImage image = Grab();
+        switch (c.Draw) {
+        case idCenter:
+            EXPECT_EQ(painted(image), 64);
+            EXPECT_TRUE(red(image, q.left() + (q.width() - 8) / 2, q.top() + (q.height() - 8) / 2));
+            break;
+        case idStretch:
+            EXPECT_EQ(painted(image), cell.Width() * cell.Height());
+            break;
+        case idScaled:
+            EXPECT_EQ(painted(image), side * side);
+            break;
+        case idTileCell:
+            EXPECT_EQ(painted(image), cell.Width() * cell.Height());
+            EXPECT_TRUE(red(image, q.left(), q.top()));
+            EXPECT_TRUE(red(image, q.left() + 8, q.top() + 8));
+            break;
+        default:  // tiles laid from the grid's corner
+            EXPECT_TRUE(red(image, firstFrom(q.left()), firstFrom(q.top())));
+            if (q.left() % 8 != 0)
+                EXPECT_FALSE(red(image, q.left(), firstFrom(q.top())));
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Everything a grid paints at once, as a person meets it: titles with two
+// sort markers, the indicator, an expand box column, a wrapped name, a
+// check box column, stripes, the current cell with the focus, and a footer
+// total. Saved as a picture (also into PM_SNAPSHOT_DIR when set) so a person
+// can look at it; run in the themed look and in the classic one (3-D fixed
+// cells, tinted markers).
+class PmGridPaintFull : public PmGridPaint, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(PmGridPaintFull, ShowsEveryKindOfCell)
+{
+    const bool themed = GetParam();
+    if (!themed)
+        Grid->SetFixedTheme(ftNone);
+    Contacts[1].Name = QStringLiteral("Anne-Marie Holmsen Berg");
+    Contacts[4].Name = QStringLiteral("Per Olav Strand");
+    Grid->OnTotalGetText = [](TObject*, TPmColumn* Column, int Index, QString& Text, TTextKind) {
+        if (Column->FieldName() == QLatin1String("Balance") && Index == 0)
+            Text = QStringLiteral("12750");
+        else if (Column->FieldName() == QLatin1String("Name") && Index == 0)
+            Text = QStringLiteral("Total");
+    };
+    Grid->SetOptionsEx(Grid->OptionsEx() | dgTotalFooter);
+    Grid->SetStripeColor(clDefault);
+    Grid->SetLinesCount(2);
+    Grid->SetBounds(0, 0, 480, 300);
+    Open();
+    Grid->Columns()->SetState(csCustomized);
+    TPmColumn* id = Column(0);
+    id->SetWidth(56);
+    id->SetExpandBox(true);
+    id->SetImageMargin(20);  // the box in a band, the number beside it
+    Column(1)->SetWidth(130);
+    Column(2)->SetWidth(70);
+    Column(3)->SetWidth(80);
+    TPmColumn* oslo = Grid->Columns()->Add();
+    oslo->SetFieldName(QStringLiteral("City"));
+    oslo->Title()->SetCaption(QStringLiteral("Oslo"));
+    oslo->SetWidth(44);
+    oslo->SetCheckBoxValues(QStringLiteral("Oslo;Bergen"));
+    oslo->SetCheckBox(true);
+    Column(1)->Title()->SetMarkerIndex(2);
+    Column(3)->Title()->SetMarkerIndex(5);
+    Grid->Handle()->activateWindow();
+    Grid->Handle()->setFocus();
+    QApplication::processEvents();
+
+    const QImage image = Grab();
+    const QString name = themed ? QStringLiteral("grid-cells-themed") : QStringLiteral("grid-cells-classic");
+    image.save(QStringLiteral("/tmp/pm_%1.png").arg(name));
+    const QString dir = qEnvironmentVariable("PM_SNAPSHOT_DIR");
+    if (!dir.isEmpty())
+        image.save(QStringLiteral("%1/%2.png").arg(dir, name));
+
+    const QPoint none(-1, -1);
+    const TCustomImageList* markers = Grid->Markers();
+    EXPECT_NE(FindGlyph(image, Cell(2, 0), markers->Image(2)), none);
+    EXPECT_NE(FindGlyph(image, Cell(4, 0), markers->Image(5)), none);
+    EXPECT_NE(FindGlyph(image, Cell(1, 2), Grid->ExpandBoxes()->Image(3 * int(ebLarge))), none);
+    // Sorted by name: Anne-Marie of Bergen (unchecked), then Name1 of Oslo (checked).
+    EXPECT_NE(FindGlyph(image, Cell(5, 1), Grid->CheckBoxes()->Image(0)), none);
+    EXPECT_NE(FindGlyph(image, Cell(5, 2), Grid->CheckBoxes()->Image(1)), none);
+    EXPECT_TRUE(HasInk(image, Grid->CellRect(4, Grid->RowCount() - 1)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, PmGridPaintFull, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& Info) {
+                             return Info.param ? "Themed" : "Classic";
+                         });
 
 }  // namespace
