@@ -1,15 +1,14 @@
-// Totals: the sum and the average of Amount over every row, as a grid's total
-// rows compute them (one pass, the dataset's controls disabled, each value
-// read once and gathered by the totals' accumulator), against a plain loop
-// over the vector and SQLite's SUM and AVG.
+// Totals: the sum and the average of Amount over every row, computed by a
+// grid's total rows (one pass, the dataset's controls disabled, each value
+// read once), against a plain loop over the vector and SQLite's SUM and AVG.
 
 #include "bench/BenchContext.h"
 #include "bench/BenchOurs.h"
 #include "bench/BenchOursData.h"
 #include "bench/BenchSqlite.h"
 #include "pack/data/PmDataEvents.h"
-#include "platform/db/Field.h"
-#include "pack/grid/PmGridTotalsCalc.h"
+#include "pack/grid/PmGrids.h"
+#include "platform/db/DataSource.h"
 
 #include <cmath>
 
@@ -25,29 +24,30 @@ Answer Cents(double sum, double average)
 
 Contestant OursTotals(Context& context)
 {
-    return GuardedOurs(QStringLiteral("ours_pmdata"), "TPmData, one pass with controls disabled, Sum and Avg totals",
+    return GuardedOurs(QStringLiteral("ours_pmdata"), "TPmGrid over TPmData, CalcTotals with a Sum and an Avg total",
                        [&context](Contestant& ours) {
         auto dataSet = std::shared_ptr<PmData::TPmData>(MakeRowDataSet(context.Rows()));
+        auto source = std::make_shared<TDataSource>(nullptr);
+        source->SetDataSet(dataSet.get());
+        auto grid = std::shared_ptr<PmGrids::TPmGrid>(new PmGrids::TPmGrid(nullptr), [source, dataSet](PmGrids::TPmGrid* g) {
+            g->Free();
+        });
+        grid->SetDataSource(source.get());
         dataSet->Open();
-        auto fields = std::make_shared<RowFields>(*dataSet);
+        // A footer sum and a value row average under Amount, computed on request only.
+        grid->SetOptionsEx((grid->OptionsEx() | PmGrids::dgTotalFooter | PmGrids::dgTotalValues)
+                           & ~PmGrids::TPmGridOptionsEx(PmGrids::dgAutoUpdateTotals | PmGrids::dgDelayUpdateTotals));
+        PmGrids::TPmColumn* amount = grid->FindColumn(QStringLiteral("Amount"));
+        PmGrids::TPmColumnTotalValue* sum = amount->TotalFooter();
+        sum->SetTotalResult(PmGrids::trCalcValue);
+        PmGrids::TPmColumnTotalValue* average = amount->TotalValues()->Add();
+        average->SetCalcValue(PmGrids::cvAvg);
+        average->SetTotalResult(PmGrids::trCalcValue);
         auto answer = std::make_shared<Answer>();
         ours.Prepare = [answer] { answer->clear(); };
-        ours.Run = [dataSet, fields, answer] {
-            PmGrids::TPmTotalAccumulator sum;
-            PmGrids::TPmTotalAccumulator average;
-            average.Kind = PmGrids::cvAvg;
-            sum.Reset();
-            average.Reset();
-            dataSet->DisableControls();
-            dataSet->First();
-            while (!dataSet->Eof()) {
-                const Variant value = fields->Amount->Value();
-                sum.Add(value);
-                average.Add(value);
-                dataSet->Next();
-            }
-            dataSet->EnableControls();
-            *answer = Cents(sum.Final().AsDouble(), average.Final().AsDouble());
+        ours.Run = [grid, dataSet, sum, average, answer] {
+            grid->CalcTotals();
+            *answer = Cents(sum->Value().AsDouble(), average->Value().AsDouble());
         };
         ours.Result = [answer] { return *answer; };
     });

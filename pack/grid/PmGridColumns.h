@@ -318,6 +318,11 @@ class TPmColumn : public TCollectionItem
     Q_PROPERTY(PmGrids::TPmColumnTitle* Title READ Title WRITE SetTitle)
     Q_PROPERTY(bool ToolTips READ ToolTips WRITE SetToolTips)
     Q_PROPERTY(PmGrids::TToolTipsWidth ToolTipsWidth READ ToolTipsWidth WRITE SetToolTipsWidth)
+    Q_PROPERTY(PmGrids::TPmColumnTotalFields* TotalFields READ TotalFields WRITE SetTotalFields)
+    Q_PROPERTY(PmGrids::TPmColumnTotalFooter* TotalFooter READ TotalFooter WRITE SetTotalFooter)
+    Q_PROPERTY(PmGrids::TPmColumnTotalHeader* TotalHeader READ TotalHeader WRITE SetTotalHeader)
+    Q_PROPERTY(PmGrids::TPmColumnTotalValues* TotalValues READ TotalValues WRITE SetTotalValues)
+    PM_STORED(TotalValues, IsTotalValuesStored)
     Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent)
     Q_PROPERTY(TColor TransparentColor READ TransparentColor WRITE SetTransparentColor)
     Q_PROPERTY(PmGrids::TVAlignment VAlignment READ VAlignment WRITE SetVAlignment)
@@ -423,9 +428,21 @@ public:
     TPmColumnReport* Report() const { return FReport.get(); }
     void SetReport(TPmColumnReport* Value) { FReport->Assign(Value); }
     TPmColumnTotalHeader* TotalHeader() const { return FTotalHeader.get(); }
+    void SetTotalHeader(TPmColumnTotalHeader* Value) { FTotalHeader->Assign(Value); }
     TPmColumnTotalValues* TotalValues() const { return FTotalValues.get(); }
+    void SetTotalValues(TPmColumnTotalValues* Value) { FTotalValues->Assign(Value); }
     TPmColumnTotalFields* TotalFields() const { return FTotalFields.get(); }
+    void SetTotalFields(TPmColumnTotalFields* Value) { FTotalFields->Assign(Value); }
     TPmColumnTotalFooter* TotalFooter() const { return FTotalFooter.get(); }
+    void SetTotalFooter(TPmColumnTotalFooter* Value) { FTotalFooter->Assign(Value); }
+    // The total object of total row Index (header, values, fields, footer
+    // from 0); nullptr where the column has none. Without a grid the header.
+    TPmColumnTotal* TotalRows(int Index) const;
+    // TotalRows(Index) when it holds a value (header, value or footer).
+    TPmColumnTotalValue* TotalValueRows(int Index) const;
+    // A total changed: its cells are repainted (nullptr: the layout follows).
+    void TotalChanged(TPmColumnTotal* Total);
+    Q_INVOKABLE bool IsTotalValuesStored() const;
 
     // ---- width ----
     // The shown width: assigned or derived; -(grid line width) when the

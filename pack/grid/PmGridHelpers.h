@@ -27,6 +27,19 @@ void WithinUpdate(T* Object, F&& Work)
     Object->EndUpdate();
 }
 
+// A flag raised for the life of the scope.
+class TFlagScope
+{
+public:
+    explicit TFlagScope(bool& Flag) : FFlag(Flag) { FFlag = true; }
+    ~TFlagScope() { FFlag = false; }
+    TFlagScope(const TFlagScope&) = delete;
+    TFlagScope& operator=(const TFlagScope&) = delete;
+
+private:
+    bool& FFlag;
+};
+
 // Copies Source into Dest without Dest's change handler counting it as an
 // assignment: the handler checks Lock, which is raised for the copy.
 inline void CopyFontQuietly(TFont* Dest, const TFont* Source, int& Lock)

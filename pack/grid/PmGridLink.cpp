@@ -280,11 +280,8 @@ void TPmCustomDBGrid::CalcRowHeights()
             TCustomGrid::SetRowHeights(row, levels[size_t(row)]);
     }
     FTotalRowHeight = 0;
-    if (FTotalOffset > 1) {
-        // The totals' own fonts belong to the totals; until they exist the
-        // total rows take the grid font.
-        FTotalRowHeight = FontLineHeight(Font()) + GridStyle()->TotalRowSpace();
-    }
+    if (FTotalOffset > 1)
+        FTotalRowHeight = FontLineHeight(Totals()->Font()) * Totals()->LinesCount() + GridStyle()->TotalRowSpace();
     SizeTotalRows();
     FRowCalculated = true;
     --FInvalidateLock;
@@ -444,7 +441,8 @@ void TPmCustomDBGrid::InternalLayout()
         for (int i = 0; i < columnCount; ++i)
             FTotalValues = std::max(FTotalValues, Columns()->Columns(i)->TotalValues()->Count());
     FTotalFooter = FOptionsEx.testFlag(dgTotalFooter) ? 1 : 0;
-    FTotalOffset = (FOptionsEx.testFlag(dgBlankRow) ? 1 : 0) + FTotalHeader + FTotalValues + FTotalFooter;
+    const int fields = FOptionsEx.testFlag(dgTotalFields) ? Totals()->FieldsRowCount() : 0;
+    FTotalOffset = (FOptionsEx.testFlag(dgBlankRow) ? 1 : 0) + FTotalHeader + FTotalValues + fields + FTotalFooter;
 
     UpdateRowCount();
     CalcRowHeights();

@@ -8,6 +8,7 @@
 // also when the walk fails. Requests within 200 ms of each other are merged
 // into one run on a one-shot timer.
 
+#include "pack/grid/PmGridHelpers.h"
 #include "pack/grid/PmGrids.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
@@ -35,19 +36,6 @@ public:
 
 private:
     TDataSet* FDataSet;
-};
-
-// A flag raised for the life of the scope.
-class TFlagScope
-{
-public:
-    explicit TFlagScope(bool& Flag) : FFlag(Flag) { FFlag = true; }
-    ~TFlagScope() { FFlag = false; }
-    TFlagScope(const TFlagScope&) = delete;
-    TFlagScope& operator=(const TFlagScope&) = delete;
-
-private:
-    bool& FFlag;
 };
 
 int CeilDiv(int A, int B) { return B > 0 ? (A + B - 1) / B : 0; }
@@ -438,7 +426,7 @@ void TPmCustomDBGrid::UpdateTotals(bool CheckAutoUpdate)
         return;
     if (CheckAutoUpdate && !FOptionsEx.testFlag(dgAutoUpdateTotals))
         return;
-    if (!(FOptionsEx & (dgTotalHeader | dgTotalValues | dgTotalFields | dgTotalFooter)))
+    if (!Totals()->CalcValues() || (!Totals()->Visible() && !FOptionsEx.testFlag(dgCalcInvisibleRows)))
         return;
     if (FOptionsEx.testFlag(dgDelayUpdateTotals) && !IsDesigning() && Showing())
         ScheduleDelayed(FTotalsTimer, &TPmCustomDBGrid::RunTotals);

@@ -8,57 +8,12 @@
 // position bracket, which puts the cursor back on every exit path; a
 // bracket is closed by a scope, never by hand.
 
-#include "pack/grid/PmGrids.h"
+#include "pack/grid/PmGridScopes.h"
 #include "platform/db/DataSet.h"
 
 #include <QTimer>
 
 namespace PmGrids {
-
-namespace {
-
-class TSelectBracket
-{
-public:
-    explicit TSelectBracket(TPmCustomDBGrid* Grid) : FGrid(Grid) { FGrid->BeginSelect(); }
-    ~TSelectBracket() { FGrid->EndSelect(); }
-    TSelectBracket(const TSelectBracket&) = delete;
-    TSelectBracket& operator=(const TSelectBracket&) = delete;
-
-private:
-    TPmCustomDBGrid* FGrid;
-};
-
-class TPositionBracket
-{
-public:
-    explicit TPositionBracket(TPmCustomDBGrid* Grid) : FGrid(Grid) { FGrid->DisablePosition(); }
-    ~TPositionBracket() { FGrid->EnablePosition(); }
-    TPositionBracket(const TPositionBracket&) = delete;
-    TPositionBracket& operator=(const TPositionBracket&) = delete;
-
-private:
-    TPmCustomDBGrid* FGrid;
-};
-
-// Moves the dataset's active record to buffer row Record for a read.
-class TBufferRowScope
-{
-public:
-    TBufferRowScope(TDataLink* Link, int Record) : FLink(Link), FSaved(Link->ActiveRecord())
-    {
-        FLink->SetActiveRecord(Record);
-    }
-    ~TBufferRowScope() { FLink->SetActiveRecord(FSaved); }
-    TBufferRowScope(const TBufferRowScope&) = delete;
-    TBufferRowScope& operator=(const TBufferRowScope&) = delete;
-
-private:
-    TDataLink* FLink;
-    int FSaved;
-};
-
-}  // namespace
 
 // ---- the lists ----
 
@@ -111,7 +66,7 @@ void TPmCustomDBGrid::SetSelectionColRange(int MinCol, int MaxCol)
         MinCol = MaxCol = -1;
     if (MinCol == FSelectionMinCol && MaxCol == FSelectionMaxCol)
         return;
-    TSelectBracket select(this);
+    TPmGridSelectScope select(this);
     FSelectionMinCol = MinCol;
     FSelectionMaxCol = MaxCol;
     if (FSelectedCols && FSelectedCols->AutoRefresh())
@@ -133,7 +88,7 @@ void TPmCustomDBGrid::ToggleRowSelection()
     if (!FDataLink->Active() || DataSet()->IsEmpty())
         return;
     TPmBookmarkList* rows = SelectedRows();
-    TSelectBracket select(this);
+    TPmGridSelectScope select(this);
     rows->SetCurrentRowSelected(!rows->CurrentRowSelected());
     FSelectionAnchor = DataSet()->Bookmark();
 }
@@ -144,7 +99,7 @@ bool TPmCustomDBGrid::IsMultiSelected(int DataCol, int DataRow) const
         return false;
     bool row = false;
     if (RowsSelection() && FSelectedRows && FSelectedRows->Count() > 0) {
-        TBufferRowScope scope(FDataLink.get(), DataRow);
+        TPmLinkRecordScope scope(FDataLink.get(), DataRow);
         const TBookmark bookmark = DataSet()->Bookmark();
         int index = 0;
         row = !bookmark.isEmpty() && FSelectedRows->Find(bookmark, index);
@@ -223,9 +178,6 @@ void TPmCustomDBGrid::SelectionTimerFired()
         OnSelectionChanged(this);
 }
 
-// The totals follow a settled selection once they exist.
-void TPmCustomDBGrid::SelectionSettled() {}
-
 void TPmCustomDBGrid::SelectionLinkActive(bool Value)
 {
     SelectedRows()->SetLinkActive(Value);
@@ -240,11 +192,11 @@ void TPmCustomDBGrid::SelectAll()
         return;
     TDataSet* dataSet = DataSet();
     dataSet->CheckBrowseMode();
-    TSelectBracket select(this);
+    TPmGridSelectScope select(this);
     if (RowsSelection()) {
         TPmBookmarkList* rows = SelectedRows();
         {
-            TPositionBracket position(this);
+            TPmGridPositionScope position(this);
             rows->Clear();
             for (dataSet->First(); !dataSet->Eof(); dataSet->Next())
                 rows->SetCurrentRowSelected(true);
@@ -258,7 +210,7 @@ void TPmCustomDBGrid::SelectAll()
 
 void TPmCustomDBGrid::UnselectAll()
 {
-    TSelectBracket select(this);
+    TPmGridSelectScope select(this);
     SelectedRows()->Clear();
     FSelectionAnchor.clear();
     if (FSelectedCols) {
@@ -278,10 +230,10 @@ void TPmCustomDBGrid::InvertAll()
         return;
     TDataSet* dataSet = DataSet();
     dataSet->CheckBrowseMode();
-    TSelectBracket select(this);
+    TPmGridSelectScope select(this);
     if (RowsSelection()) {
         TPmBookmarkList* rows = SelectedRows();
-        TPositionBracket position(this);
+        TPmGridPositionScope position(this);
         for (dataSet->First(); !dataSet->Eof(); dataSet->Next())
             rows->SetCurrentRowSelected(!rows->CurrentRowSelected());
     } else {
@@ -304,8 +256,8 @@ void TPmCustomDBGrid::StepRows(TRowStep Step)
     if (dataSet->IsEmpty())
         return;
     TPmBookmarkList* rows = SelectedRows();
-    TSelectBracket select(this);
-    TPositionBracket position(this);
+    TPmGridSelectScope select(this);
+    TPmGridPositionScope position(this);
     if (FSelectionAnchor.isEmpty() || !dataSet->BookmarkValid(FSelectionAnchor))
         FSelectionAnchor = dataSet->Bookmark();
     for (;;) {
@@ -337,7 +289,7 @@ void TPmCustomDBGrid::SaveSelection(const QString& AKeyFields)
 
 void TPmCustomDBGrid::RestoreSelection(const QString& AKeyFields)
 {
-    TSelectBracket select(this);
+    TPmGridSelectScope select(this);
     SelectedRows()->Restore(AKeyFields);
     if (ColsSelection())
         SelectedCols()->Restore();

@@ -1,6 +1,6 @@
-// Column titles, report settings and the parts of the total objects the
-// column relies on. A title keeps its assigned values in its column's set
-// (cvTitle...), so one set tells what of a column and its title is stored.
+// Column titles and report settings. A title keeps its assigned values in
+// its column's set (cvTitle...), so one set tells what of a column and its
+// title is stored.
 
 #include "pack/grid/PmGridColumns.h"
 #include "pack/grid/PmGridHelpers.h"
@@ -409,34 +409,5 @@ void TPmColumnReport::Assign(TPersistent* Source)
     FAutoHeight = source->FAutoHeight;
     FDialogOptions = source->FDialogOptions;
 }
-
-// =====================================================================
-// Totals: the parts the column relies on
-// =====================================================================
-
-void TPmColumnTotal::Assign(TPersistent* Source)
-{
-    auto* source = DynamicAs<TPmColumnTotal>(Source);
-    if (!source || source->ClassType() != ClassType()) {
-        TPersistent::Assign(Source);
-        return;
-    }
-    FAssignedValues = source->FAssignedValues;
-}
-
-TPersistent* TPmColumnTotal::GetOwner() const { return FColumn; }
-
-TPmColumnTotalValues::TPmColumnTotalValues(TPmColumn* AColumn)
-    : TCollection(ClassOf<TPmColumnTotalValue>()), FColumn(AColumn)
-{
-}
-
-void TPmColumnTotalValues::RestoreDefaults()
-{
-    for (int i = 0; i < Count(); ++i)
-        ItemAs<TPmColumnTotalValue>(i)->RestoreDefaults();
-}
-
-TPersistent* TPmColumnTotalValues::GetOwner() const { return FColumn; }
 
 }  // namespace PmGrids

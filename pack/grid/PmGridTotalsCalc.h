@@ -13,11 +13,17 @@
 // - formatting never raises: a format that does not fit the value falls back
 //   to the value's plain text.
 
+#include "pack/grid/PmGridTypes.h"
 #include "platform/rtl/Variant.h"
 
+#include <QObject>
 #include <QString>
 
 namespace PmGrids {
+
+namespace TotalTypes {
+
+Q_NAMESPACE
 
 // What a total cell shows.
 enum TTotalResult { trNone, trCaption, trDataField, trTotalField, trCalcValue };
@@ -31,6 +37,17 @@ enum TNullValue { nvExclude, nvInclude, nvAsZero };
 enum TTotalBox { tbFalse, tbTrue, tbAuto };
 // The pass of a computation, as handed to OnTotalCalcValue.
 enum TCalcPass { cpReset, cpCalcRec, cpFinal };
+
+Q_ENUM_NS(TTotalResult)
+Q_ENUM_NS(TCalcValue)
+Q_ENUM_NS(TCalcApply)
+Q_ENUM_NS(TNullValue)
+Q_ENUM_NS(TTotalBox)
+Q_ENUM_NS(TCalcPass)
+
+}  // namespace TotalTypes
+
+using namespace TotalTypes;
 
 // The running aggregate of one computed total over one run.
 class TPmTotalAccumulator

@@ -24,6 +24,7 @@
 #include "pack/grid/PmGridOptions.h"
 #include "pack/grid/PmGridPaint.h"
 #include "pack/grid/PmGridSelection.h"
+#include "pack/grid/PmGridTotals.h"
 #include "pack/grid/PmGridTypes.h"
 #include "platform/db/DataLink.h"
 #include "platform/ui/Grids.h"
@@ -372,7 +373,6 @@ public:
     TNotifyEvent OnIndicatorClick;
     TPmColumnClickEvent OnTitleClick;
     TPmColumnIndexEvent OnHeaderClick;
-    TPmColumnIndexEvent OnTotalClick;
 
     void Invalidate() override;
 
@@ -484,7 +484,8 @@ protected:
 
     // ---- seams for the later parts (bodies there) ----
     virtual void LoadListItems() {}
-    virtual void LoadTotals() {}
+    // The delayed or immediate computation of the totals.
+    virtual void LoadTotals();
     // The selection settled: the totals learn it and the selection events fire.
     virtual void SelectionTimerFired();
     virtual void ChangeDataSetFilter(bool AFiltered, const QString& AFilter) {}
@@ -673,6 +674,27 @@ public:
 
     std::function<void(TObject* Sender, TSelectAction Action)> OnRowSelect;
 
+    // The total rows' settings and their data link.
+    TPmGridTotals* Totals() const;
+    void SetTotals(TPmGridTotals* Value) { Totals()->Assign(Value); }
+    // Computes the totals now: over the whole dataset, or (Selected) only
+    // the row kinds that follow the selection. Re-entry is ignored, and so
+    // is a request while the dataset is being edited.
+    void CalcTotals(bool Selected = false);
+    // Fires OnTotalCalcValue for one pass of Total.
+    void DoTotalCalcValue(TPmColumnTotalValue* Total, TCalcPass Pass, Variant& Value);
+    // Repaints the total rows.
+    void InvalidateTotals();
+    // The text of total row Index of Column (after OnTotalGetText).
+    QString GetTotalText(TPmColumn* Column, int Index, TTextKind Kind) override;
+
+    // Whether a visited row takes part in the totals (Accept starts true).
+    std::function<void(TObject* Sender, TDataSet* DataSet, bool& Accept)> OnTotalCalcQuery;
+    // Each pass of a computed total; may change the value.
+    std::function<void(TObject* Sender, TPmColumnTotalValue* Total, TCalcPass Pass, Variant& Value)> OnTotalCalcValue;
+    // A click released on total row Index of Column.
+    std::function<void(TObject* Sender, TPmColumn* Column, int Index)> OnTotalClick;
+
 protected:
     // ---- TPmSelectionHost ----
     TDataSet* SelectionDataSet() const override;
@@ -696,6 +718,7 @@ private:
     enum TRowStep { rsSelect, rsUnselect, rsInvert };
     void StepRows(TRowStep Step);
     void SelectionSettled();
+    void ComputeTotals(bool Selected);
 
     // Made on first use, like the owned objects above.
     mutable std::unique_ptr<TPmBookmarkList> FSelectedRows;
@@ -703,6 +726,7 @@ private:
     mutable std::unique_ptr<TPmGridDataRows> FDataRows;
     mutable std::unique_ptr<TPmGridCurrentRow> FCurrentRow;
     mutable std::unique_ptr<TPmGridCurrentCol> FCurrentCol;
+    mutable std::unique_ptr<TPmGridTotals> FTotals;
     TMultiSelect FMultiSelect = msRows;
     TBookmark FSelectionAnchor;
     int FSelectionMinCol = -1;
@@ -759,6 +783,7 @@ class TPmGrid : public TPmCustomDBGrid
     Q_PROPERTY(PmGrids::TPmGridTreeView* TreeView READ TreeView)
     Q_PROPERTY(PmGrids::TPmGridStyle* GridStyle READ GridStyle)
     Q_PROPERTY(PmGrids::TPmScrollProp* ScrollProp READ ScrollProp)
+    Q_PROPERTY(PmGrids::TPmGridTotals* Totals READ Totals WRITE SetTotals)
     Q_PROPERTY(PmGrids::Input::TPmResizeOptions ResizeOptions READ ResizeOptions WRITE SetResizeOptions)
     Q_PROPERTY(bool StretchMode READ StretchMode WRITE SetStretchMode)
     Q_PROPERTY(int StretchWidthMin READ StretchWidthMin WRITE SetStretchWidthMin)
