@@ -325,14 +325,6 @@ void TPmCustomDBGrid::SetFixedCols(int Value)
     InvalidateEditor();
 }
 
-void TPmCustomDBGrid::SetStretchMode(bool Value)
-{
-    if (Value == FStretchMode)
-        return;
-    FStretchMode = Value;
-    StretchGrid();
-}
-
 // ---- derived sizes ----
 
 int TPmCustomDBGrid::RowLineWidth() const { return FOptions.testFlag(dgRowLines) ? GridLineWidth() : 0; }
@@ -483,6 +475,10 @@ void TPmCustomDBGrid::EndLayout()
         }
         FLayoutLock = 0;
         Columns()->EndUpdate();
+        EndUpdate();
+        // Columns added, shown or resized share the client width again.
+        StretchGrid();
+        return;
     } else {
         --FLayoutLock;
     }

@@ -617,6 +617,7 @@ void TPmCustomDBGrid::Resize()
         return;
     UpdateRowCount();
     UpdateScrollBar();
+    StretchGrid();
     InvalidateEditor();
 }
 

@@ -20,6 +20,7 @@
 // position keeping and delayed updates), PmGridPaint.cpp (cell painting).
 
 #include "pack/grid/PmGridColumns.h"
+#include "pack/grid/PmGridInputTypes.h"
 #include "pack/grid/PmGridOptions.h"
 #include "pack/grid/PmGridPaint.h"
 #include "pack/grid/PmGridSelection.h"
@@ -169,13 +170,14 @@ public:
     // Rows the wheel scrolls: 0 the system's line count, negative a page.
     int WheelScrollRows() const { return FWheelScrollRows; }
     void SetWheelScrollRows(int Value) { FWheelScrollRows = Value; }
-    // Columns fitted to the client width; the fitting itself belongs to column sizing.
+    // Columns fitted to the client width (PmGridSizing.cpp).
     bool StretchMode() const { return FStretchMode; }
     void SetStretchMode(bool Value);
     bool StretchActive() const { return FStretchMode && FDataLink->Active(); }
     bool Stretching() const { return FStretching; }
-    virtual void StretchGrid() {}
-    int StretchColumnsWidth() const { return 0; }
+    virtual void StretchGrid();
+    // The sum of the showing columns' base widths at the last stretch.
+    int StretchColumnsWidth() const { return FColsWidth; }
 
     // ---- the grid's own filter and keys ----
     const QString& Filter() const { return FFilter; }
@@ -376,6 +378,39 @@ public:
     // A click on the filler cell (the title cell above the indicator).
     TNotifyEvent OnFillerClick;
 
+    // ---- mouse, keys, sizing, clipboard ----
+    TPmResizeOptions ResizeOptions() const { return FResizeOptions; }
+    void SetResizeOptions(TPmResizeOptions Value) { FResizeOptions = Value; }
+    void SwitchResizeOptions(TPmResizeOptions Part, bool State);
+    TMultiSelectOptions MultiSelectOptions() const { return FMultiSelectOptions; }
+    void SetMultiSelectOptions(TMultiSelectOptions Value) { FMultiSelectOptions = Value; }
+    void SwitchMultiSelectOptions(TMultiSelectOptions Part, bool State);
+    // Limits of a stretched column's width (-1: none).
+    int StretchWidthMin() const { return FStretchWidthMin; }
+    void SetStretchWidthMin(int Value);
+    int StretchWidthMax() const { return FStretchWidthMax; }
+    void SetStretchWidthMax(int Value);
+    // Multiplies every width, limit and explicitly set font height by M / D.
+    void ScaleColumnsBy(int M, int D);
+    // Each showing column takes its optimal width (or the stretch is redone).
+    void AdjustColumnsWidth();
+    // Whether X lies in the image margin of the data cell under it.
+    bool MouseInMargin(int X, int Y) const;
+    // The cells the selection covers (the current cell without one) as
+    // tab-separated lines, captions first with AddCaptions. Tabs, CR and LF
+    // inside a text become spaces, so every record stays one line.
+    QString SelectionText(bool AddCaptions);
+    void CopyToClipboard(bool AddCaptions = false);
+
+    TPmColumnMovingEvent OnColumnMoving;
+    TNotifyEvent OnColumnMoved;
+    TPmColumnClickEvent OnCellClick;
+    TPmColumnClickEvent OnCellDblClick;
+    TPmColumnClickEvent OnExpandClick;
+    TNotifyEvent OnIndicatorClick;
+    TPmColumnClickEvent OnTitleClick;
+    TPmColumnIndexEvent OnHeaderClick;
+
     void Invalidate() override;
 
 protected:
@@ -431,6 +466,58 @@ protected:
     // The filler click: the funnel glyph switches the auto-filter row when no
     // handler is assigned; otherwise OnFillerClick runs.
     virtual void DoFillerClick();
+
+    // ---- mouse, keys, sizing (PmGridInput/Keys/Sizing.cpp) ----
+    void KeyDown(Word& Key, TShiftState Shift) override;
+    void KeyPress(QChar& Key) override;
+    void DblClick() override;
+    void CalcSizingState(int X, int Y, TGridState& State, int& Index, int& SizingPos, int& SizingOfs,
+                         TGridDrawInfo& FixedInfo) override;
+    bool BeginColumnDrag(int& Origin, int& Destination, const TPoint& MousePt) override;
+    bool CheckColumnDrag(int& Origin, int& Destination, const TPoint& MousePt) override;
+    void ColumnMoved(int FromIndex, int ToIndex) override;
+    // A click released on a data cell: toggles a check box or expand box
+    // the column toggles on click, else fires OnCellClick.
+    virtual void CellClick(TPmColumn* Column);
+    // Ctrl+Delete: deletes the current record, or the selected ones, after
+    // the confirmation dgConfirmDelete asks for.
+    void DeleteRecords();
+
+private:
+    // ---- helpers of mouse and keys ----
+    int FirstDataCol() const;
+    bool IsDataRow(int ARow) const;
+    // The total row index k of a raw row, or -1.
+    int TotalRowIndex(int ARow) const;
+    bool CanInsertRecords() const;
+    bool CanToggleCheckBox(TPmColumn* Column) const;
+    void MoveToRecordEdge(bool Last);
+    bool TabToNextCell(bool Forward);
+    void DataRowPress(TMouseButton Button, TShiftState Shift, const TGridCoord& Cell, int X, int Y);
+    void TitleClick(int ACol, bool Sort);
+    // The header band of a title cell at Y (-1: none) and whether P lies on
+    // the cell's title button.
+    int HeaderBandAt(int ACol, int ARow, int Y) const;
+    bool InTitleButton(int ACol, int ARow, const TPoint& P) const;
+    // The title button: toggles an expandable column, then OnExpandClick.
+    void ExpandClick(TPmColumn* Column);
+    // ---- helpers of the multi-selection ----
+    bool HasColumnSelection() const;
+    int SelectedRowsCount() const;
+    void DeleteSelectedRows();
+    void ClearRowSelection();
+    void ClearColumnSelection();
+    void ExtendRowSelection(Word Key, bool Ctrl);
+    void ClickSelect(TShiftState Shift, const TGridCoord& Cell);
+    // The first collection index a column selection may include.
+    int SelectionOffset() const;
+    void StartColumnRange(int ColumnIndex);
+    // What CopyToClipboard copies: the columns of the selection (or all
+    // showing ones), and each record of it, visited with the cursor on it.
+    std::vector<TPmColumn*> CopiedColumns() const;
+    void ForEachCopiedRow(const std::function<void()>& Visit);
+
+protected:
 
     // ---- seams for the later parts (bodies there) ----
     virtual void LoadListItems() {}
@@ -505,7 +592,20 @@ private:
     TPmGridOptionsExt FOptionsExt;
 
     bool FFillerTracking = false;  // a press on the filler waits for its release
-    TShiftState FLastShiftState;   // of the last mouse release
+    TPmColumn* FTrackCell = nullptr;  // a pressed hot cell (check box) waits for its release
+    TGridCoord FPressCoord{-1, -1};   // the cell of the last press
+    TPoint FPressPoint;
+    bool FColumnMovedSincePress = false;
+    TGridCoord FTrackCoord;
+    bool FSelectedCell = false;    // the pressed cell was already current
+    int FSizingCol = -1;           // the raw column whose border the mouse is on
+    TPmResizeOptions FResizeOptions = TPmResizeOptions(roColumnResize | roOptimalWidth | roDefaultWidth | roColumnMoving);
+    TMultiSelectOptions FMultiSelectOptions{msRows};
+    int FStretchWidthMin = -1;
+    int FStretchWidthMax = -1;
+    int FColsWidth = 0;
+    int FSelectionBegCol = -1;     // where a column range started
+    TShiftState FLastShiftState;   // of the last key or mouse event
     Byte FTitleOffset = 1;
     Byte FIndicatorOffset = 1;
     Byte FUpdateLock = 0;
@@ -739,6 +839,10 @@ class TPmGrid : public TPmCustomDBGrid
     Q_PROPERTY(PmGrids::TPmGridStyle* GridStyle READ GridStyle)
     Q_PROPERTY(PmGrids::TPmScrollProp* ScrollProp READ ScrollProp)
     Q_PROPERTY(PmGrids::TPmGridTotals* Totals READ Totals WRITE SetTotals)
+    Q_PROPERTY(PmGrids::Input::TPmResizeOptions ResizeOptions READ ResizeOptions WRITE SetResizeOptions)
+    Q_PROPERTY(bool StretchMode READ StretchMode WRITE SetStretchMode)
+    Q_PROPERTY(int StretchWidthMin READ StretchWidthMin WRITE SetStretchWidthMin)
+    Q_PROPERTY(int StretchWidthMax READ StretchWidthMax WRITE SetStretchWidthMax)
     PM_DEFAULT(FixedCols, 0)
     PM_DEFAULT(HeaderLinesCount, 1)
     PM_DEFAULT(IndicatorWidth, 20)
@@ -750,6 +854,9 @@ class TPmGrid : public TPmCustomDBGrid
     PM_DEFAULT(WheelScrollRows, 0)
     PM_DEFAULT(DefaultWidthMin, -1)
     PM_DEFAULT(DefaultWidthMax, -1)
+    PM_DEFAULT(StretchMode, 0)
+    PM_DEFAULT(StretchWidthMin, -1)
+    PM_DEFAULT(StretchWidthMax, -1)
 public:
     Q_INVOKABLE explicit TPmGrid(TComponent* AOwner = nullptr);
 };

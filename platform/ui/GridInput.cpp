@@ -461,6 +461,11 @@ void TCustomGrid::KeyDown(Word& Key, TShiftState Shift)
     TCustomControl::KeyDown(Key, Shift);
     if (Key == 0 || !CanGridAcceptKey(Key, Shift))
         return;
+    NavigateKey(Key, Shift);
+}
+
+void TCustomGrid::NavigateKey(Word& Key, TShiftState Shift)
+{
     const bool ctrl = Shift & ssCtrl;
     const bool extend = (Shift & ssShift) && (FOptions & goRangeSelect);
     const bool rowSelect = FOptions & goRowSelect;

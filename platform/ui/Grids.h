@@ -323,6 +323,9 @@ protected:
     // ---- keys ----
     // Whether the grid navigates with this key (the editor hands it back).
     virtual bool CanGridAcceptKey(Word Key, TShiftState Shift);
+    // The grid's own reaction to a key, after OnKeyDown: a descendant that
+    // handles some keys itself leaves the others to this.
+    void NavigateKey(Word& Key, TShiftState Shift);
 
     // ---- scrolling ----
     // A request from a scroll bar. The vertical request moves TopRow here;
