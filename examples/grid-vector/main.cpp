@@ -75,6 +75,9 @@ int main(int argc, char** argv)
     grid->SetParent(form);
     grid->SetAlign(alClient);
     grid->SetDataSource(source);
+    // A click on a title sorts by that column (Ctrl+click adds it to the
+    // order); the grid hands its order to the dataset as index field names.
+    grid->SwitchOptionsEx(dgAutoUpdateOrder, true);
 
     data->Open();
     Application->Run();

@@ -194,7 +194,8 @@ TEST_F(GridMouse, TitleClicksSortOrOpenTheButtonOrReportTheHeaderBand)
     EXPECT_EQ(header.second, 0);
     EXPECT_EQ(titled, nullptr);
 
-    // The caption itself sorts and reports the column.
+    // The caption itself sorts (the grid applies its order) and reports the column.
+    Grid->SwitchOptionsEx(dgAutoUpdateOrder, true);
     Click(QPoint(title.Left + 10, title.Bottom - 4));
     EXPECT_EQ(titled, city);
     EXPECT_EQ(city->Title()->Marker(), tmAscend);
