@@ -11,6 +11,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <vector>
 
 namespace PmGrids {
 
@@ -100,23 +101,29 @@ TRect DrawCellText(TCanvas* Canvas, const TRect& Rect, const TPmCellText& T)
         n = 1;
         valign = tvTopJustify;
     }
-    QStringList lines = SplitLines(T.Text, metrics, std::max(width, 1), T.WordWrap);
+    // Most cells hold one line, which needs no splitting; and every line is
+    // measured once, since measuring shapes the text as drawing does again.
+    const bool oneLine = !T.WordWrap && !T.Text.contains(QLatin1Char('\n')) && !T.Text.contains(QLatin1Char('\r'));
+    QStringList lines = oneLine ? QStringList{T.Text} : SplitLines(T.Text, metrics, std::max(width, 1), T.WordWrap);
     const bool cut = lines.size() > n;
     if (cut)
         lines = lines.mid(0, n);
+    std::vector<int> widths;
+    widths.reserve(size_t(lines.size()));
+    for (const QString& line : lines)
+        widths.push_back(metrics.horizontalAdvance(line));
     if (T.Ellipsis) {
         // "..." ends a line that is too wide, and the last line when text is left over.
         const QString dots = QStringLiteral("...");
         for (int i = 0; i < lines.size(); ++i) {
             const bool more = cut && i == lines.size() - 1;
-            if (!more && metrics.horizontalAdvance(lines[i]) <= width)
+            if (!more && widths[size_t(i)] <= width)
                 continue;
             QString line = lines[i];
-            if (more || metrics.horizontalAdvance(line) > width) {
-                while (!line.isEmpty() && metrics.horizontalAdvance(line + dots) > width)
-                    line.chop(1);
-                lines[i] = line + dots;
-            }
+            while (!line.isEmpty() && metrics.horizontalAdvance(line + dots) > width)
+                line.chop(1);
+            lines[i] = line + dots;
+            widths[size_t(i)] = metrics.horizontalAdvance(lines[i]);
         }
     }
     n = int(lines.size());
@@ -131,8 +138,9 @@ TRect DrawCellText(TCanvas* Canvas, const TRect& Rect, const TPmCellText& T)
     painter->setClipRect(Rect.ToQRect(), Qt::IntersectClip);
     painter->setPen(Canvas->ToQColor(Canvas->Font()->Color()));
     bool searching = !T.SearchText.isEmpty();
-    for (const QString& line : lines) {
-        const int textWidth = metrics.horizontalAdvance(line);
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        const int textWidth = widths[size_t(i)];
         int x;
         if (alignment == taLeftJustify)
             x = Rect.Left + m;
@@ -151,7 +159,8 @@ TRect DrawCellText(TCanvas* Canvas, const TRect& Rect, const TPmCellText& T)
                     painter->fillRect(hit.ToQRect(), Canvas->ToQColor(T.SearchColor));
             }
         }
-        painter->drawText(QRect(x, top, textWidth + 1, h), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, line);
+        // At the baseline: the rectangle form would lay the line out once more.
+        painter->drawText(QPoint(x, top + metrics.ascent()), line);
         top += h;
     }
     painter->restore();
