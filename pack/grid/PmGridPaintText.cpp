@@ -101,17 +101,28 @@ TRect DrawCellText(TCanvas* Canvas, const TRect& Rect, const TPmCellText& T)
         n = 1;
         valign = tvTopJustify;
     }
-    // Most cells hold one line, which needs no splitting; and every line is
-    // measured once, since measuring shapes the text as drawing does again.
-    const bool oneLine = !T.WordWrap && !T.Text.contains(QLatin1Char('\n')) && !T.Text.contains(QLatin1Char('\r'));
-    QStringList lines = oneLine ? QStringList{T.Text} : SplitLines(T.Text, metrics, std::max(width, 1), T.WordWrap);
-    const bool cut = lines.size() > n;
-    if (cut)
-        lines = lines.mid(0, n);
+    // Most cells hold one line that fits: it needs no splitting, wrapped or
+    // not, and is measured once, since measuring shapes the text as drawing
+    // does again.
+    QStringList lines;
     std::vector<int> widths;
-    widths.reserve(size_t(lines.size()));
-    for (const QString& line : lines)
-        widths.push_back(metrics.horizontalAdvance(line));
+    if (!T.Text.contains(QLatin1Char('\n')) && !T.Text.contains(QLatin1Char('\r'))) {
+        const int whole = metrics.horizontalAdvance(T.Text);
+        if (whole <= width || !T.WordWrap) {
+            lines << T.Text;
+            widths.push_back(whole);
+        }
+    }
+    if (lines.isEmpty()) {
+        lines = SplitLines(T.Text, metrics, std::max(width, 1), T.WordWrap);
+        for (const QString& line : lines)
+            widths.push_back(metrics.horizontalAdvance(line));
+    }
+    const bool cut = lines.size() > n;
+    if (cut) {
+        lines = lines.mid(0, n);
+        widths.resize(size_t(n));
+    }
     if (T.Ellipsis) {
         // "..." ends a line that is too wide, and the last line when text is left over.
         const QString dots = QStringLiteral("...");
