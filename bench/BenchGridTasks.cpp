@@ -22,16 +22,23 @@ const QString kQtKey = QStringLiteral("qtableview");
 const QString kOursKey = QStringLiteral("ours_pmgrid");
 constexpr int kSmall = 1000;
 
-// The rows of one size, made once per run; the context's own rows serve for N.
+std::vector<int> Sizes(const Context& context);
+
+// The rows of one size, made once per run: every size takes the first rows of
+// the largest set, so the top of the grid shows the same texts at every size
+// and a comparison across sizes measures the row count, not longer texts.
 const std::vector<Row>& RowsOf(Context& context, int count)
 {
-    if (count == int(context.Rows().size()))
-        return context.Rows();
     static std::map<int, std::vector<Row>> made;
+    const int largest = Sizes(context).back();
+    if (made.find(largest) == made.end()) {
+        std::fprintf(stderr, "pm_bench: making %d rows for the grids\n", largest);
+        made.emplace(largest, RowSource(largest).All());
+    }
     auto found = made.find(count);
     if (found == made.end()) {
-        std::fprintf(stderr, "pm_bench: making %d rows for the grids\n", count);
-        found = made.emplace(count, RowSource(count).All()).first;
+        const std::vector<Row>& all = made.at(largest);
+        found = made.emplace(count, std::vector<Row>(all.begin(), all.begin() + count)).first;
     }
     return found->second;
 }
