@@ -75,6 +75,8 @@ Contestant MemoryChildContestant(Context& context, QString key, QString title, Q
                                  long long baselineKiB);
 
 TaskReport RunSortTask(Context& context);
+// The same sort over names that all differ.
+TaskReport RunDistinctSortTask(Context& context);
 TaskReport RunFilterTask(Context& context);
 TaskReport RunFilterTextTask(Context& context);
 TaskReport RunLocateTask(Context& context);

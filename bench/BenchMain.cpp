@@ -8,6 +8,7 @@
 
 #include "bench/BenchContext.h"
 #include "bench/BenchGenericGrid.h"
+#include "bench/BenchGridTasks.h"
 #include "bench/BenchReport.h"
 
 #include "platform/rtl/AtomicFile.h"
@@ -99,26 +100,38 @@ int main(int argc, char** argv)
     Bench::Context context(options.Count, options.WorkDir, QCoreApplication::applicationFilePath(),
                            options.Policy);
 
-    const std::vector<std::pair<QString, std::function<Bench::TaskReport(Bench::Context&)>>> tasks{
-        {QStringLiteral("sort"), Bench::RunSortTask},     {QStringLiteral("filter"), Bench::RunFilterTask},
-        {QStringLiteral("filtertext"), Bench::RunFilterTextTask},
-        {QStringLiteral("locate"), Bench::RunLocateTask}, {QStringLiteral("walk"), Bench::RunWalkTask},
-        {QStringLiteral("load"), Bench::RunPacketLoadTask}, {QStringLiteral("save"), Bench::RunPacketSaveTask},
-        {QStringLiteral("memory"), Bench::RunMemoryTask},
-        {QStringLiteral("grid-paint"), Bench::RunGridPaintTask}, {QStringLiteral("grid-page"), Bench::RunGridPageTask},
-        {QStringLiteral("grid-jump"), Bench::RunGridJumpTask},
-        {QStringLiteral("totals"), Bench::RunTotalsTask},
+    using Reports = std::vector<Bench::TaskReport>;
+    auto one = [](Bench::TaskReport (*run)(Bench::Context&)) {
+        return [run](Bench::Context& context) { return Reports{run(context)}; };
+    };
+    const std::vector<std::pair<QString, std::function<Reports(Bench::Context&)>>> tasks{
+        {QStringLiteral("sort"), one(Bench::RunSortTask)}, {QStringLiteral("sortnames"), one(Bench::RunDistinctSortTask)},
+        {QStringLiteral("filter"), one(Bench::RunFilterTask)},
+        {QStringLiteral("filtertext"), one(Bench::RunFilterTextTask)},
+        {QStringLiteral("locate"), one(Bench::RunLocateTask)}, {QStringLiteral("walk"), one(Bench::RunWalkTask)},
+        {QStringLiteral("load"), one(Bench::RunPacketLoadTask)}, {QStringLiteral("save"), one(Bench::RunPacketSaveTask)},
+        {QStringLiteral("memory"), one(Bench::RunMemoryTask)},
+        {QStringLiteral("grid-paint"), one(Bench::RunGridPaintTask)}, {QStringLiteral("grid-page"), one(Bench::RunGridPageTask)},
+        {QStringLiteral("grid-jump"), one(Bench::RunGridJumpTask)},
+        {QStringLiteral("view-open"), Bench::RunViewOpenTasks}, {QStringLiteral("view-repaint"), Bench::RunViewRepaintTasks},
+        {QStringLiteral("view-page"), Bench::RunViewPageTasks}, {QStringLiteral("view-jump"), Bench::RunViewJumpTasks},
+        {QStringLiteral("view-sort"), Bench::RunViewSortTask},
+        {QStringLiteral("totals"), one(Bench::RunTotalsTask)},
     };
     std::vector<Bench::TaskReport> reports;
     bool disagreement = false;
     for (const auto& [name, run] : tasks) {
         if (!options.Only.isEmpty() && !options.Only.contains(name))
             continue;
-        reports.push_back(run(context));
-        for (const Bench::Outcome& outcome : reports.back().Outcomes)
-            disagreement = disagreement || outcome.Status == QLatin1String("disagrees") ||
-                           outcome.Status == QLatin1String("failed");
+        for (Bench::TaskReport& report : run(context)) {
+            for (const Bench::Outcome& outcome : report.Outcomes)
+                disagreement = disagreement || outcome.Status == QLatin1String("disagrees") ||
+                               outcome.Status == QLatin1String("failed");
+            reports.push_back(std::move(report));
+        }
     }
+    for (Bench::TaskReport& report : Bench::ViewSizeReports(reports))
+        reports.push_back(std::move(report));
 
     Bench::RunInfo info;
     info.Count = options.Count;

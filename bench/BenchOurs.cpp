@@ -109,10 +109,10 @@ Contestant GuardedOurs(const QString& key, const char* title, const std::functio
     return contestant;
 }
 
-Contestant OursSort(Context& context)
+Contestant OursSort(const std::vector<Row>& rows)
 {
-    return Guard("TPmData, IndexFieldNames \"Name;Amount DESC\"", [&context](Contestant& ours) {
-        auto state = std::make_shared<OpenRows>(context.Rows());
+    return Guard("TPmData, IndexFieldNames \"Name;Amount DESC\"", [&rows](Contestant& ours) {
+        auto state = std::make_shared<OpenRows>(rows);
         ours.Prepare = [state] { state->DataSet->SetIndexFieldNames(QString()); };
         ours.Run = [state] {
             state->DataSet->SetIndexFieldNames(QStringLiteral("Name;Amount DESC"));

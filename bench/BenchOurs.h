@@ -10,9 +10,9 @@
 
 namespace Bench {
 
-// TPmData over the row vector: IndexFieldNames "Name;Amount DESC" until the first
-// record is shown.
-Contestant OursSort(Context& context);
+// TPmData over the rows: IndexFieldNames "Name;Amount DESC" until the first record
+// is shown.
+Contestant OursSort(const std::vector<Row>& rows);
 // TPmData: OnFilterRecord keeping Amount < threshold with Filtered on, First to Eof.
 Contestant OursFilter(Context& context);
 // TPmData: Filter "Amount < threshold" with Filtered on, First to Eof (BenchOursFilterText.cpp).

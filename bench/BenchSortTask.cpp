@@ -1,12 +1,15 @@
 // Sort by "Name;Amount DESC": names case-insensitively by the locale's collation,
 // equal names by amount, largest first. Each contestant is timed from the order
-// request to the first row shown.
+// request to the first row shown. The bench's names repeat (two words of a short
+// list), which favours a sort that groups equal texts; the second comparison runs
+// the same sort over names that all differ, as customer names and addresses do.
 
 #include "bench/BenchContext.h"
 #include "bench/BenchOurs.h"
 
 #include <QCollatorSortKey>
 #include <algorithm>
+#include <numeric>
 
 namespace Bench {
 
@@ -56,12 +59,24 @@ struct KeyedRows
     }
 };
 
-} // namespace
-
-TaskReport RunSortTask(Context& context)
+// Each name with a number of its own after it: "amber Oak 48213". The numbers are
+// 1..N in a scattered order, so no two names are equal, whatever their case.
+std::vector<Row> DistinctNameRows(const std::vector<Row>& rows)
 {
-    Task task(QStringLiteral("sort"), QStringLiteral("sort by Name;Amount DESC, to the first row shown"));
-    const std::vector<Row>& rows = context.Rows();
+    const std::uint64_t count = rows.size();
+    std::uint64_t stride = std::uint64_t(double(count) * 0.3819660113) | 1;
+    while (std::gcd(stride, count) != 1)
+        stride += 2;
+    std::vector<Row> distinct = rows;
+    for (std::size_t i = 0; i < distinct.size(); ++i)
+        distinct[i].Name += QLatin1Char(' ') + QString::number((i * stride + 104729) % count + 1);
+    return distinct;
+}
+
+TaskReport RunSortComparison(Context& context, const QString& key, const QString& title, const std::vector<Row>& rows,
+                             SqliteTable& table, RowTableModel& model)
+{
+    Task task(key, title);
 
     // The limit: what sorting costs when nothing else does, keys extracted beforehand.
     auto limit = std::make_shared<KeyedRows>();
@@ -88,7 +103,6 @@ TaskReport RunSortTask(Context& context)
         volatile long long Shown = 0;
     };
     auto proxy = std::make_shared<ProxyState>();
-    RowTableModel& model = context.QtModel();
     task.Add({QStringLiteral("qsfpm"), QStringLiteral("QSortFilterProxyModel, lessThan with QCollator"), Kind::Peer,
               [proxy, &model] {
                   proxy->Proxy = std::make_unique<NameAmountSortProxy>();
@@ -117,7 +131,6 @@ TaskReport RunSortTask(Context& context)
         long long First = 0;
     };
     auto sql = std::make_shared<SqlState>();
-    SqliteTable& table = context.Sqlite();
     task.Add({QStringLiteral("sqlite"), QStringLiteral("SQLite :memory:, ORDER BY Name COLLATE NOCASE, Amount DESC"),
               Kind::Peer, [sql] { sql->Statement.reset(); },
               [sql, &table] {
@@ -135,13 +148,34 @@ TaskReport RunSortTask(Context& context)
               },
               {}});
 
-    task.Add(OursSort(context));
+    task.Add(OursSort(rows));
     task.AddGoal({QStringLiteral("ours_pmdata"), QStringLiteral("std_sort"), 2,
                   QStringLiteral("sort within 2x of the extracted-key limit")});
     task.AddGoal({QStringLiteral("ours_pmdata"), QStringLiteral("sqlite"), 1, QStringLiteral("sort faster than SQLite")});
     task.AddGoal({QStringLiteral("ours_pmdata"), QStringLiteral("qsfpm"), 0.1,
                   QStringLiteral("sort 10x faster than QSortFilterProxyModel")});
     return task.Run(context.Policy());
+}
+
+} // namespace
+
+TaskReport RunSortTask(Context& context)
+{
+    return RunSortComparison(context, QStringLiteral("sort"), QStringLiteral("sort by Name;Amount DESC, to the first row shown"),
+                             context.Rows(), context.Sqlite(), context.QtModel());
+}
+
+TaskReport RunDistinctSortTask(Context& context)
+{
+    const std::vector<Row> rows = DistinctNameRows(context.Rows());
+    SqliteTable table(rows);
+    RowTableModel model(rows);
+    TaskReport report = RunSortComparison(context, QStringLiteral("sortnames"),
+                                          QStringLiteral("sort by Name;Amount DESC, every name different"), rows,
+                                          table, model);
+    report.Goals.push_back({QStringLiteral("ours_pmdata"), QStringLiteral("std_sort_extract"), 1,
+                            QStringLiteral("distinct names: sort within 1x of keys extracted in the run")});
+    return report;
 }
 
 } // namespace Bench

@@ -56,6 +56,16 @@ long long SqliteStatement::Integer(int column) const
 
 SqliteTable::SqliteTable(const RowSource& source)
 {
+    Fill(source.Count(), [&source](int i) { return source.At(i); });
+}
+
+SqliteTable::SqliteTable(const std::vector<Row>& rows)
+{
+    Fill(int(rows.size()), [&rows](int i) { return rows[std::size_t(i)]; });
+}
+
+void SqliteTable::Fill(int count, const std::function<Row(int)>& rowAt)
+{
     if (sqlite3_open(":memory:", &FDb) != SQLITE_OK)
         Fail(FDb, "open");
     Execute("CREATE TABLE t(Id INTEGER PRIMARY KEY, Name TEXT, Amount REAL, Date TEXT, "
@@ -65,8 +75,8 @@ SqliteTable::SqliteTable(const RowSource& source)
         sqlite3_stmt* insert = nullptr;
         if (sqlite3_prepare_v2(FDb, "INSERT INTO t VALUES(?1, ?2, ?3, ?4, ?5, ?6)", -1, &insert, nullptr) != SQLITE_OK)
             Fail(FDb, "prepare");
-        for (int i = 0; i < source.Count(); ++i) {
-            const Row row = source.At(i);
+        for (int i = 0; i < count; ++i) {
+            const Row row = rowAt(i);
             const QByteArray name = row.Name.toUtf8();
             const QByteArray date = row.Date.toString(Qt::ISODate).toLatin1();
             const QByteArray code = row.Code.toUtf8();

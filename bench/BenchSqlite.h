@@ -5,6 +5,7 @@
 #include "bench/BenchTask.h"
 
 #include <QString>
+#include <functional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -34,6 +35,7 @@ class SqliteTable
 {
 public:
     explicit SqliteTable(const RowSource& source);
+    explicit SqliteTable(const std::vector<Row>& rows);
     ~SqliteTable();
     SqliteTable(const SqliteTable&) = delete;
     SqliteTable& operator=(const SqliteTable&) = delete;
@@ -42,6 +44,8 @@ public:
     void Execute(const char* sql);
 
 private:
+    void Fill(int count, const std::function<Row(int)>& rowAt);
+
     sqlite3* FDb = nullptr;
 };
 

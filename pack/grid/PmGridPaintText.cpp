@@ -11,6 +11,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <vector>
 
 namespace PmGrids {
 
@@ -100,23 +101,40 @@ TRect DrawCellText(TCanvas* Canvas, const TRect& Rect, const TPmCellText& T)
         n = 1;
         valign = tvTopJustify;
     }
-    QStringList lines = SplitLines(T.Text, metrics, std::max(width, 1), T.WordWrap);
+    // Most cells hold one line that fits: it needs no splitting, wrapped or
+    // not, and is measured once, since measuring shapes the text as drawing
+    // does again.
+    QStringList lines;
+    std::vector<int> widths;
+    if (!T.Text.contains(QLatin1Char('\n')) && !T.Text.contains(QLatin1Char('\r'))) {
+        const int whole = metrics.horizontalAdvance(T.Text);
+        if (whole <= width || !T.WordWrap) {
+            lines << T.Text;
+            widths.push_back(whole);
+        }
+    }
+    if (lines.isEmpty()) {
+        lines = SplitLines(T.Text, metrics, std::max(width, 1), T.WordWrap);
+        for (const QString& line : lines)
+            widths.push_back(metrics.horizontalAdvance(line));
+    }
     const bool cut = lines.size() > n;
-    if (cut)
+    if (cut) {
         lines = lines.mid(0, n);
+        widths.resize(size_t(n));
+    }
     if (T.Ellipsis) {
         // "..." ends a line that is too wide, and the last line when text is left over.
         const QString dots = QStringLiteral("...");
         for (int i = 0; i < lines.size(); ++i) {
             const bool more = cut && i == lines.size() - 1;
-            if (!more && metrics.horizontalAdvance(lines[i]) <= width)
+            if (!more && widths[size_t(i)] <= width)
                 continue;
             QString line = lines[i];
-            if (more || metrics.horizontalAdvance(line) > width) {
-                while (!line.isEmpty() && metrics.horizontalAdvance(line + dots) > width)
-                    line.chop(1);
-                lines[i] = line + dots;
-            }
+            while (!line.isEmpty() && metrics.horizontalAdvance(line + dots) > width)
+                line.chop(1);
+            lines[i] = line + dots;
+            widths[size_t(i)] = metrics.horizontalAdvance(lines[i]);
         }
     }
     n = int(lines.size());
@@ -131,8 +149,9 @@ TRect DrawCellText(TCanvas* Canvas, const TRect& Rect, const TPmCellText& T)
     painter->setClipRect(Rect.ToQRect(), Qt::IntersectClip);
     painter->setPen(Canvas->ToQColor(Canvas->Font()->Color()));
     bool searching = !T.SearchText.isEmpty();
-    for (const QString& line : lines) {
-        const int textWidth = metrics.horizontalAdvance(line);
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        const int textWidth = widths[size_t(i)];
         int x;
         if (alignment == taLeftJustify)
             x = Rect.Left + m;
@@ -151,7 +170,8 @@ TRect DrawCellText(TCanvas* Canvas, const TRect& Rect, const TPmCellText& T)
                     painter->fillRect(hit.ToQRect(), Canvas->ToQColor(T.SearchColor));
             }
         }
-        painter->drawText(QRect(x, top, textWidth + 1, h), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, line);
+        // At the baseline: the rectangle form would lay the line out once more.
+        painter->drawText(QPoint(x, top + metrics.ascent()), line);
         top += h;
     }
     painter->restore();
