@@ -73,6 +73,8 @@ public:
             column->SetFieldName(name);
             column->SetWidth(kColumnWidth);
         }
+        // A title click hands the grid's order to the dataset.
+        FGrid->SwitchOptionsEx(dgAutoUpdateOrder, true);
         FGrid->Handle()->show();
         FGrid->SetDataSource(FSource);
     }
