@@ -192,6 +192,17 @@ void TPmCustomDBGrid::SetOptions(TPmGridOptions Value)
 
 void TPmCustomDBGrid::SetOptionsEx(TPmGridOptionsEx Value)
 {
+    // Rows that hold the totals of the selection show only while there is one.
+    if (Value.testFlag(dgSelectedAutoHidden) && !IsDesigning()) {
+        const bool selected = Totals()->Selected();
+        const std::pair<TPmGridOptionEx, TPmGridOptionEx> followers[] = {
+            {dgTotalHeaderSelected, dgTotalHeader},
+            {dgTotalValuesSelected, dgTotalValues},
+            {dgTotalFooterSelected, dgTotalFooter}};
+        for (const auto& [follows, row] : followers)
+            if (Value.testFlag(follows))
+                Value.setFlag(row, selected);
+    }
     if (Value & TotalRowOptions)
         Value |= dgBlankRow;
     if (Value & (dgTotalHeaderSelected | dgTotalValuesSelected | dgTotalFooterSelected))

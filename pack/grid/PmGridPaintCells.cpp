@@ -5,6 +5,8 @@
 #include "pack/grid/PmGridPaint.h"
 #include "pack/data/PmFields.h"
 #include "pack/grid/PmGrids.h"
+#include "pack/grid/PmGridColumns.h"
+#include "pack/grid/PmGridTotals.h"
 #include "pack/resources/PmGlyphs.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
@@ -298,40 +300,96 @@ void TPmGridPainting::DrawTitleButton(TCanvas* Canvas, const TRect& Rect, TPmCol
                    Rect.Top + (Rect.Height() - list->Height()) / 2, glyph);
 }
 
+namespace {
+
+// The options that govern one kind of total row: whether its cells are
+// boxed, and whether it holds totals of the selected rows.
+struct TTotalRowKind
+{
+    TPmGridOptionsEx Box;
+    TPmGridOptionsEx FollowsSelection;
+};
+
+TTotalRowKind TotalRowKind(const TPmCustomDBGrid* Grid, int Index)
+{
+    if ((Index -= Grid->TotalHeaderRowCount()) < 0)
+        return {dgTotalHeaderBox, dgTotalHeaderSelected};
+    if ((Index -= Grid->TotalValuesRowCount()) < 0)
+        return {dgTotalValuesBox, dgTotalValuesSelected};
+    if ((Index -= Grid->TotalFieldsRowCount()) < 0)
+        return {dgTotalFieldsBox, {}};  // fields rows read the totals data source, never the selection
+    return {dgTotalFooterBox, dgTotalFooterSelected};
+}
+
+// The background of a total cell: its total's colour (the totals' for rows
+// without one), or the selected colour where the row holds the totals of
+// the current selection.
+TColor TotalCellColor(TPmCustomDBGrid* Grid, TPmColumn* Column, TPmColumnTotal* Total,
+                      TPmGridOptionsEx FollowsSelection)
+{
+    TPmCustomDBGrid* grid = Grid;
+    TPmGridTotals* totals = grid->Totals();
+    const TColor own = Total ? Total->Color() : totals->Color();
+    const TColor selected = totals->SelectedColor();
+    if (!Column || !(grid->OptionsEx() & FollowsSelection) || !totals->Selected() || int32_t(selected) == clNone)
+        return own;
+    // Rows selected: the whole row holds their totals; columns alone: only
+    // the selected columns' cells do.
+    if (!totals->SelectedRows() && grid->SelectedCols()->IndexOf(Column) < 0)
+        return own;
+    return int32_t(selected) == clDefault ? totals->DefaultSelectedColor() : selected;
+}
+
+}  // namespace
+
 void TPmGridPainting::PaintTotalCell(TCanvas* Canvas, const TRect& Rect, TPmColumn* Column, int ACol, int Index)
 {
     TPmCustomDBGrid* grid = Grid();
-    Canvas->Font()->Assign(grid->Font());
+    TPmColumnTotal* total = Column ? Column->TotalRows(Index) : nullptr;
+    const TTotalRowKind kind = TotalRowKind(grid, Index);
+    Canvas->Font()->Assign(total ? total->Font() : grid->Totals()->Font());
     Canvas->Brush()->SetStyle(bsSolid);
-    Canvas->Brush()->SetColor(grid->FixedColor());
+    Canvas->Brush()->SetColor(TotalCellColor(grid, Column, total, kind.FollowsSelection));
     Canvas->FillRect(Rect);
     if (!Column)
         return;
     const QString text = GetTotalText(Column, Index, tkDisplay);
-    // Which kind of total row Index is, for its box option.
-    int k = Index;
-    TPmGridOptionsEx box;
-    if (k < grid->TotalHeaderRowCount())
-        box = dgTotalHeaderBox;
-    else if ((k -= grid->TotalHeaderRowCount()) < grid->TotalValuesRowCount())
-        box = dgTotalValuesBox;
-    else if ((k -= grid->TotalValuesRowCount()) < grid->TotalFieldsRowCount())
-        box = dgTotalFieldsBox;
-    else
-        box = dgTotalFooterBox;
     const TPmGridOptionsEx options = grid->OptionsEx();
+    const TTotalBox boxed = total ? total->TotalBox() : tbAuto;
+    const bool box = boxed == tbTrue
+                     || (boxed == tbAuto && (options & kind.Box)
+                         && (!(options & dgTotalDataBoxOnly) || !text.isEmpty()));
     TRect area = Rect;
-    if ((options & box) && (!(options & dgTotalDataBoxOnly) || !text.isEmpty())) {
+    if (box) {
         TRect edge = Rect;
         DrawEdge(Canvas, edge, BDR_RAISEDINNER, BF_RECT);
-        area = Rect;
         InflateRect(area, -1, -1);
+    }
+    const int margin = grid->GridStyle()->TotalColMargin() + 2;
+    const bool rtl = grid->UseRightToLeftAlignment();
+    // The total's image comes first, at the leading edge; the text keeps
+    // what is left.
+    const TCustomImageList* images = grid->Totals()->Images();
+    const int imageIndex = total ? total->ImageIndex() : -1;
+    if (HasImage(images, imageIndex)) {
+        const int width = images->Width();
+        const int x = rtl ? area.Right - margin - width : area.Left + margin;
+        images->Draw(Canvas, x, area.Top + (area.Height() - images->Height()) / 2, imageIndex);
+        if (rtl)
+            area.Right -= margin + width;
+        else
+            area.Left += margin + width;
     }
     TPmCellText cell;
     cell.Text = text;
-    cell.Alignment = Column->Alignment();
-    cell.MarginX = grid->GridStyle()->TotalColMargin() + 2;
-    cell.RightToLeft = grid->UseRightToLeftAlignment();
+    cell.Alignment = total ? total->Alignment() : Column->Alignment();
+    if (total) {
+        cell.Ellipsis = total->Ellipsis();
+        cell.WordWrap = total->WordWrap();
+        cell.VAlignment = total->VAlignment();
+    }
+    cell.MarginX = margin;
+    cell.RightToLeft = rtl;
     DrawCellText(Canvas, area, cell);
 }
 

@@ -60,6 +60,9 @@ void TPmCustomDBGrid::CalcTotals(bool Selected)
         TFlagScope busy(FInUpdateTotals);
         ComputeTotals(Selected);
     }
+    // The rows that follow the selection show or hide with it.
+    if (Selected)
+        SetOptionsEx(FOptionsEx);
     TotalsUpdated();
 }
 

@@ -696,6 +696,13 @@ void TPmGridTotals::SetSelectedColor(TColor Value)
         Relayout();
 }
 
+TColor TPmGridTotals::DefaultSelectedColor() const
+{
+    if (!FGrid->IsGridThemed() || FGrid->IsThemeTransparent())
+        return FGrid->DefaultSelectRowColor();
+    return FGrid->DefaultSelectCellColor();
+}
+
 TFont* TPmGridTotals::Font() const
 {
     if (!FFontAssigned && !FFont->Equals(FGrid->Font()))

@@ -389,6 +389,9 @@ public:
     void SetLinesCount(int Value);
     TColor SelectedColor() const;
     void SetSelectedColor(TColor Value);
+    // What a SelectedColor of clDefault paints: the grid's row selection
+    // colour, or its cell selection colour on an opaque themed grid.
+    TColor DefaultSelectedColor() const;
 
     // Whether rows or columns were selected when the selection last settled.
     bool SelectedRows() const { return FSelectedRows; }
