@@ -163,6 +163,24 @@ INSTANTIATE_TEST_SUITE_P(
                   }, Gold, taRightJustify}),
     [](const ::testing::TestParamInfo<TotalLook>& Info) { return std::string(Info.param.Name); });
 
+TEST_F(PmGridTotalPaint, SelectedColumnsAloneTakeTheSelectedColour)
+{
+    Grid->Totals()->SetColor(Mint);
+    Grid->Totals()->SetSelectedColor(Sky);
+    Grid->SetOptionsEx((Grid->OptionsEx() | dgTotalFooterSelected) & ~TPmGridOptionsEx(dgSelectedAutoHidden));
+    Grid->SetMultiSelect(msCols);
+    Grid->SelectedCols()->SetColumns(Balance()->Index(), true);
+    ASSERT_TRUE(Grid->Totals()->SelectedCols());
+    const QRect balance = FooterCell();
+    const QRect city =
+        Grid->CellRect(Grid->RawColumn(Grid->FindColumn(QStringLiteral("City"))->Index()), Grid->RowCount() - 1)
+            .ToQRect()
+            .adjusted(1, 1, -1, -1);
+    const QImage image = Grab();
+    EXPECT_GT(CountColor(image, balance, Sky), balance.width() * balance.height() * 3 / 4);
+    EXPECT_GT(CountColor(image, city, Mint), city.width() * city.height() * 3 / 4) << "an unselected column keeps its colour";
+}
+
 TEST_F(PmGridTotalPaint, ImageComesFirstOnlyForAnIndexInsideTheList)
 {
     QImage red(12, 12, QImage::Format_ARGB32);
