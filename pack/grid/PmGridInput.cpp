@@ -214,9 +214,7 @@ bool TPmCustomDBGrid::InTitleButton(int ACol, int ARow, const TPoint& P) const
     if (!column || ARow >= FTitleOffset || ARow < column->Depth() || HeaderBandAt(ACol, ARow, P.Y) >= 0
         || !column->ShowsTitleButton())
         return false;
-    // A square as wide as a scroll arrow at the title's right edge.
-    QWidget* widget = const_cast<TPmCustomDBGrid*>(this)->Handle();
-    const int arrow = widget->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, widget);
+    const int arrow = TitleButtonWidth();
     const TRect rect = CellRect(ACol, ARow);
     return rect.Width() >= arrow && P.X >= rect.Right - arrow && P.X < rect.Right && P.Y >= rect.Top
            && P.Y < rect.Bottom;

@@ -74,12 +74,13 @@ void DrawCentred(TCanvas* Canvas, const TCustomImageList* List, int Index, const
                Rect.Top + (Rect.Height() - List->Height()) / 2 + Offset, Index);
 }
 
-int ScrollArrowWidth(const QWidget* Widget)
-{
-    return Widget->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Widget);
-}
-
 }  // namespace
+
+int TPmGridPainting::TitleButtonWidth() const
+{
+    QWidget* widget = const_cast<TPmCustomDBGrid*>(Grid())->Handle();
+    return widget->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, widget);
+}
 
 // ---- dispatch ----
 
@@ -236,8 +237,8 @@ void TPmCustomDBGrid::DrawTitleCell(int ACol, int ARow, const TRect& ARect, TGri
     area.Top += offset;
 
     // The title button at the right edge.
-    const int arrow = ScrollArrowWidth(Handle());
-    if (shown == column && rect.Width() >= arrow && ShowsTitleButton(column)) {
+    const int arrow = TitleButtonWidth();
+    if (shown == column && rect.Width() >= arrow && column->ShowsTitleButton()) {
         const TRect button(rect.Right - arrow, rect.Top, rect.Right, rect.Bottom);
         DrawTitleButton(canvas, button, column, AState);
         area.Right = button.Left;

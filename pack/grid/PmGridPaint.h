@@ -314,7 +314,9 @@ protected:
     TRect DrawCellImage(TCanvas* Canvas, const TRect& Rect, TPmColumn* Column, const TPmCellImage& Image);
     void DrawTitleButton(TCanvas* Canvas, const TRect& Rect, TPmColumn* Column, TGridDrawState State);
     void PaintTotalCell(TCanvas* Canvas, const TRect& Rect, TPmColumn* Column, int ACol, int Index);
-    bool ShowsTitleButton(TPmColumn* Column) const;
+    // Width of a title button: a square as wide as a scroll arrow, shared
+    // by the painter and the mouse so a click lands on what is drawn.
+    int TitleButtonWidth() const;
     void Changed(bool Layout);
     // Notes the lines right of and under a data cell in the colours the
     // line properties ask for (clNone: the cell's background).

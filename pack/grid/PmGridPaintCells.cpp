@@ -231,42 +231,6 @@ TRect TPmGridPainting::DrawCellImage(TCanvas* Canvas, const TRect& Rect, TPmColu
     return textRect;
 }
 
-bool TPmGridPainting::ShowsTitleButton(TPmColumn* Column) const
-{
-    const TPmCustomDBGrid* grid = Grid();
-    if (!Column)
-        return false;
-    const TPmColumnExpandStyle style = Column->ExpandStyle();
-    if (Column->Expandable() && style == cesAuto)
-        return true;
-    if (style == cesDropDown || style == cesDropDownMenu)
-        return true;
-    const TPmGridFilter* filter = grid->FilterGrid();
-    if (!filter->Filtered())
-        return false;
-    if (style == cesFilterList || style == cesFilterForm)
-        return true;
-    // The auto-filter applies to the column.
-    TField* field = Column->Field();
-    if (!field || Column->Expandable() || !filter->AutoFilter() || !Column->Title()->AutoFilter())
-        return false;
-    const TFilterStyles shared = filter->AutoFilters() & Column->Title()->AutoFilters();
-    if (!shared)
-        return false;
-    switch (field->DataType()) {
-    case ftBytes: case ftVarBytes: case ftBlob: case ftMemo: case ftGraphic: case ftFmtMemo:
-    case ftParadoxOle: case ftDBaseOle: case ftTypedBinary: case ftCursor: case ftADT: case ftArray:
-    case ftReference: case ftDataSet: case ftWideMemo:
-        return false;
-    default:
-        break;
-    }
-    if (shared == TFilterStyles(fsFilterForm))
-        return field->FieldKind() == fkData || field->FieldKind() == fkLookup ||
-               field->FieldKind() == fkInternalCalc;
-    return true;
-}
-
 void TPmGridPainting::DrawTitleButton(TCanvas* Canvas, const TRect& Rect, TPmColumn* Column, TGridDrawState State)
 {
     TPmCustomDBGrid* grid = Grid();
