@@ -2,10 +2,11 @@
 //
 // Compiling is one recursive descent over a token list into a flat node
 // array; every literal is converted to its field's kind on the way, so a
-// record's evaluation only reads its values and compares. A comparison is
-// three-valued (false, true, unknown): a null value, or one that cannot be
-// read as the field's kind, makes it unknown, and only a true result keeps
-// the record.
+// record's evaluation only reads its values and compares. The descent and the
+// evaluation recurse only into parentheses, whose depth is bounded. A
+// comparison is three-valued (false, true, unknown): a null value, or one
+// that cannot be read as the field's kind, makes it unknown, and only a true
+// result keeps the record.
 
 #include "pack/data/PmFilterText.h"
 
@@ -17,6 +18,7 @@
 #include "platform/rtl/Variant.h"
 
 #include <cmath>
+#include <limits>
 
 namespace PmData {
 
@@ -194,6 +196,61 @@ bool ReadNumber(QStringView Text, double& Value)
     return ok && std::isfinite(Value);
 }
 
+// Up to 2^53 every integer is exactly a double; past it a double compare may
+// take two integers for one.
+constexpr int64_t kExactDoubleLimit = int64_t(1) << 53;
+constexpr double kInt64End = 9223372036854775808.0;  // 2^63
+
+// Integer against double with neither rounded: -1, 0 or 1. Real may be
+// infinite but not NaN.
+int CompareIntegerReal(int64_t Integer, double Real)
+{
+    if (Real >= kInt64End)
+        return -1;
+    if (Real < -kInt64End)
+        return 1;
+    const double floor = std::floor(Real);
+    const auto whole = int64_t(floor);
+    if (Integer != whole)
+        return Integer < whole ? -1 : 1;
+    return Real > floor ? -1 : 0;
+}
+
+// A record's number: an integer kept exact, or a double.
+struct TNumber
+{
+    bool IsInteger = false;
+    int64_t Integer = 0;
+    double Real = 0;
+};
+
+bool IntegerOf(const Variant& Value, int64_t& Integer)
+{
+    switch (Value.VType()) {
+    case varShortInt:
+    case varSmallint:
+    case varInteger:
+    case varByte:
+    case varWord:
+    case varLongWord:
+    case varInt64: Integer = Value.AsInt64(); return true;
+    case varUInt64: {
+        const uint64_t unsignedValue = Value.AsUInt64();
+        if (unsignedValue > uint64_t(std::numeric_limits<int64_t>::max()))
+            return false;
+        Integer = int64_t(unsignedValue);
+        return true;
+    }
+    default: break;
+    }
+    if (Value.IsString()) {
+        bool ok = false;
+        Integer = QStringView(Value.StringRef()).trimmed().toLongLong(&ok);
+        return ok;
+    }
+    return false;
+}
+
 // The general LIKE match: % any text, _ any one character.
 bool LikeMatch(QStringView Text, QStringView Pattern, bool CaseInsensitive)
 {
@@ -219,6 +276,16 @@ bool LikeMatch(QStringView Text, QStringView Pattern, bool CaseInsensitive)
     while (p < m && Pattern[p] == u'%')
         ++p;
     return p == m;
+}
+
+bool NumberOf(const Variant& Value, double& Number);
+
+bool NumberOf(const Variant& Value, TNumber& Number)
+{
+    Number.IsInteger = IntegerOf(Value, Number.Integer);
+    if (Number.IsInteger)
+        return true;
+    return NumberOf(Value, Number.Real) && !std::isnan(Number.Real);
 }
 
 bool NumberOf(const Variant& Value, double& Number)
@@ -280,11 +347,15 @@ struct TPmFilterPredicate::TNode
     int Field = -1;  // index into FFields
     int Literal = -1;
     double Number = 0;  // a number or date comparison's value, kept at hand
+    // The value is an integer that the double above does not hold exactly.
+    bool WideInteger = false;
 };
 
 struct TPmFilterPredicate::TLiteral
 {
     double Number = 0;
+    int64_t Integer = 0;     // the number when written as an integer
+    bool IsInteger = false;
     bool Boolean = false;
     bool Partial = false;  // compares as a prefix (a trailing *)
     QString Text;          // a LIKE pattern: its text between the outer %
@@ -338,40 +409,55 @@ private:
         return int(FTarget.FNodes.size()) - 1;
     }
 
+    // A chain of terms joined by one operator becomes a single node over its
+    // terms, however long the chain.
+    int Chain(TNodeKind Kind, std::vector<int>& Terms)
+    {
+        if (Terms.size() == 1)
+            return Terms.front();
+        std::vector<int>& all = FTarget.FTerms;
+        TNode node{Kind};
+        node.Left = int(all.size());
+        all.insert(all.end(), Terms.begin(), Terms.end());
+        node.Right = int(all.size());
+        return Add(node);
+    }
+
     int ParseOr()
     {
-        int left = ParseAnd();
-        while (TakeWord("OR")) {
-            TNode node{nkOr};
-            node.Left = left;
-            node.Right = ParseAnd();
-            left = Add(node);
-        }
-        return left;
+        std::vector<int> terms{ParseAnd()};
+        while (TakeWord("OR"))
+            terms.push_back(ParseAnd());
+        return Chain(nkOr, terms);
     }
 
     int ParseAnd()
     {
-        int left = ParseNot();
-        while (TakeWord("AND")) {
-            TNode node{nkAnd};
-            node.Left = left;
-            node.Right = ParseNot();
-            left = Add(node);
-        }
-        return left;
+        std::vector<int> terms{ParseNot()};
+        while (TakeWord("AND"))
+            terms.push_back(ParseNot());
+        return Chain(nkAnd, terms);
     }
 
     int ParseNot()
     {
-        if (TakeWord("NOT")) {
-            TNode node{nkNot};
-            node.Left = ParseNot();
-            return Add(node);
-        }
+        // NOT NOT is no change, an unknown included, so a run of NOTs keeps
+        // only its parity.
+        bool negated = false;
+        while (TakeWord("NOT"))
+            negated = !negated;
+        return Negate(ParsePrimary(), negated);
+    }
+
+    int ParsePrimary()
+    {
         if (Peek().Kind == tkLeft) {
             const int position = Take().Position;
+            if (FDepth == MaxFilterDepth)
+                Fail(FDataSet, position, QStringLiteral("parentheses nested more than %1 deep").arg(MaxFilterDepth));
+            ++FDepth;
             const int inner = ParseOr();
+            --FDepth;
             if (Peek().Kind != tkRight) {
                 if (Peek().Kind == tkEnd)
                     Fail(FDataSet, position, QStringLiteral("missing ')' for this '('"));
@@ -425,6 +511,33 @@ private:
         return true;
     }
 
+    // The exact integer a number literal writes, when it writes one that fits
+    // 64 bits; Negative is a minus token before it.
+    static void ReadInteger(const TToken& Value, bool Negative, TLiteral& Literal)
+    {
+        bool ok = false;
+        if (Value.Kind == tkText) {
+            Literal.Integer = QStringView(Value.Text).trimmed().toLongLong(&ok);
+        } else {
+            const qulonglong magnitude = Value.Text.toULongLong(&ok, 10);
+            const qulonglong last = qulonglong(std::numeric_limits<int64_t>::max()) + (Negative ? 1 : 0);
+            ok = ok && magnitude <= last;
+            if (ok)
+                Literal.Integer = Negative ? int64_t(0 - magnitude) : int64_t(magnitude);
+        }
+        Literal.IsInteger = ok;
+    }
+
+    // A comparison's literal kept at hand in its node.
+    void TakeLiteral(TNode& Node, int Literal)
+    {
+        const TLiteral& literal = FTarget.FLiterals[size_t(Literal)];
+        Node.Literal = Literal;
+        Node.Number = literal.Number;
+        Node.WideInteger = literal.IsInteger
+                           && (literal.Integer > kExactDoubleLimit || literal.Integer < -kExactDoubleLimit);
+    }
+
     // A value literal converted to the field's kind.
     int ParseLiteral(TField* Field, bool AllowPartial)
     {
@@ -458,6 +571,8 @@ private:
                 ok = TryStrToFloat(value.Text.trimmed(), literal.Number) && std::isfinite(literal.Number);
             else
                 ok = false;
+            if (ok)
+                ReadInteger(value, negative, literal);
             break;
         case vkDate: {
             TDateTime date;
@@ -488,7 +603,7 @@ private:
         case vkOther: ok = false; break;
         }
         if (ok && negative)
-            literal.Number = -literal.Number;
+            literal.Number = -literal.Number;  // the integer is read with its sign
         if (!ok)
             Fail(FDataSet, token.Position,
                  QStringLiteral("'%1%2' is not a valid value for field '%3'")
@@ -519,10 +634,10 @@ private:
             TNode node{nkCompare};
             node.Field = fieldIndex;
             node.ValueKind = KindOf(field->DataType());
-            node.Literal = ParseLiteral(field, false);
+            // Equality reads the same both ways round, a trailing * included.
+            TakeLiteral(node, ParseLiteral(field, op == opEqual || op == opNotEqual));
             static const uint8_t mirrored[] = {opEqual, opNotEqual, opGreater, opGreaterEqual, opLess, opLessEqual};
             node.Op = mirrored[op];
-            node.Number = FTarget.FLiterals[size_t(node.Literal)].Number;
             FIndex = resume;
             CheckComparable(node, name);
             return Add(node);
@@ -584,8 +699,7 @@ private:
             return Negate(Add(node), op == opNotEqual);
         }
         node.Op = op;
-        node.Literal = ParseLiteral(field, op == opEqual || op == opNotEqual);
-        node.Number = FTarget.FLiterals[size_t(node.Literal)].Number;
+        TakeLiteral(node, ParseLiteral(field, op == opEqual || op == opNotEqual));
         CheckComparable(node, name);
         return Add(node);
     }
@@ -630,6 +744,7 @@ private:
     TFilterOptions FOptions;
     std::vector<TToken> FTokens;
     size_t FIndex = 0;
+    int FDepth = 0;  // parentheses open around the current token
 };
 
 // ---------------------------------------------------------------------------
@@ -642,7 +757,7 @@ TPmFilterPredicate::TPmFilterPredicate(const QString& Text, const TDataSet* Data
     if (FRoot >= 0) {
         const TNode& root = FNodes[size_t(FRoot)];
         FNumberLeaf = root.Kind == nkCompare && root.ValueKind == vkNumber && root.Field == 0 && root.Op != opEqual
-                      && root.Op != opNotEqual && !std::isnan(root.Number);
+                      && root.Op != opNotEqual && !std::isnan(root.Number) && !root.WideInteger;
         FNumberLess = root.Op == opLess || root.Op == opLessEqual;
         FNumberEqual = root.Op == opLessEqual || root.Op == opGreaterEqual;
         FNumber = root.Number;
@@ -652,6 +767,23 @@ TPmFilterPredicate::TPmFilterPredicate(const QString& Text, const TDataSet* Data
 }
 
 TPmFilterPredicate::~TPmFilterPredicate() = default;
+
+namespace {
+
+// A record's number against a number literal, integers against integers
+// exactly.
+int CompareNumbers(const TNumber& Value, const TPmFilterPredicate::TLiteral& Literal)
+{
+    if (Value.IsInteger && Literal.IsInteger)
+        return Value.Integer < Literal.Integer ? -1 : (Value.Integer > Literal.Integer ? 1 : 0);
+    if (Value.IsInteger)
+        return CompareIntegerReal(Value.Integer, Literal.Number);
+    if (Literal.IsInteger)
+        return -CompareIntegerReal(Literal.Integer, Value.Real);
+    return Value.Real < Literal.Number ? -1 : (Value.Real > Literal.Number ? 1 : 0);
+}
+
+} // namespace
 
 int TPmFilterPredicate::CompareTexts(QStringView Value, const TLiteral& Literal) const
 {
@@ -667,19 +799,20 @@ int TPmFilterPredicate::Evaluate(int Index, const Variant* const* Values) const
 {
     const TNode& node = FNodes[size_t(Index)];
     switch (node.Kind) {
-    case nkAnd: {
-        const int left = Evaluate(node.Left, Values);
-        if (left == kFalse)
-            return kFalse;
-        const int right = Evaluate(node.Right, Values);
-        return right == kFalse ? kFalse : (left == kTrue && right == kTrue ? kTrue : kUnknown);
-    }
+    case nkAnd:
     case nkOr: {
-        const int left = Evaluate(node.Left, Values);
-        if (left == kTrue)
-            return kTrue;
-        const int right = Evaluate(node.Right, Values);
-        return right == kTrue ? kTrue : (left == kFalse && right == kFalse ? kFalse : kUnknown);
+        // AND stops at the first false term, OR at the first true one; past
+        // that an unknown term makes the whole unknown.
+        const int decisive = node.Kind == nkAnd ? kFalse : kTrue;
+        int result = 1 - decisive;
+        for (int i = node.Left; i < node.Right; ++i) {
+            const int term = Evaluate(FTerms[size_t(i)], Values);
+            if (term == decisive)
+                return decisive;
+            if (term == kUnknown)
+                result = kUnknown;
+        }
+        return result;
     }
     case nkNot: {
         const int operand = Evaluate(node.Left, Values);
@@ -692,9 +825,12 @@ int TPmFilterPredicate::Evaluate(int Index, const Variant* const* Values) const
     case nkCompare:
         if (node.ValueKind == vkNumber) {
             // The common case, a number against a number, without conversions.
+            // A 32-bit integer orders against the double of any literal as
+            // against the literal itself; a double does only when the
+            // literal is not an integer past 2^53.
             const Variant& value = *Values[node.Field];
             double number;
-            if (value.VType() == varDouble)
+            if (value.VType() == varDouble && !node.WideInteger)
                 number = value.AsDouble();
             else if (value.VType() == varInteger)
                 number = value.AsInteger();
@@ -718,6 +854,7 @@ int TPmFilterPredicate::EvaluateValue(const TNode& node, const Variant* const* V
 
     // The record's value in the form its field's kind compares.
     double number = 0;
+    TNumber exact;
     bool boolean = false;
     QString converted;
     QStringView text;
@@ -731,7 +868,7 @@ int TPmFilterPredicate::EvaluateValue(const TNode& node, const Variant* const* V
         }
         break;
     case vkNumber:
-        if (!NumberOf(value, number) || number != number)
+        if (!NumberOf(value, exact))
             return kUnknown;
         break;
     case vkDate:
@@ -752,6 +889,7 @@ int TPmFilterPredicate::EvaluateValue(const TNode& node, const Variant* const* V
         switch (node.ValueKind) {
         case vkText: return CompareTexts(text, literal);
         case vkBoolean: return int(boolean) - int(literal.Boolean);
+        case vkNumber: return CompareNumbers(exact, literal);
         default: return number < literal.Number ? -1 : (number > literal.Number ? 1 : 0);
         }
     };

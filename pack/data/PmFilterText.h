@@ -10,14 +10,18 @@
 // in * compares as a prefix with = and <> unless foNoPartialCompare is set.
 //
 // Values compare by the field's type: texts exactly, or by the collation the
-// sort uses with foCaseInsensitive; numbers and dates by value; booleans
+// sort uses with foCaseInsensitive; numbers and dates by value, an integer
+// with an integer exactly however large (2^53 + 1 is not 2^53); booleans
 // false before true. A null value makes a comparison unknown, as in SQL: it
 // passes only IS NULL, and NOT of an unknown stays unknown, so the record is
 // rejected either way.
 //
 // Compiling resolves every field and converts every value, so a bad text
 // fails once, with an EDatabaseError naming the 1-based position of the
-// fault; evaluating a record neither parses nor allocates.
+// fault; evaluating a record neither parses nor allocates. Parentheses nest
+// at most MaxFilterDepth deep, so neither compiling nor evaluating can run
+// out of stack; a chain of AND or OR terms of any length is one node whose
+// terms are evaluated in a loop, and a run of NOTs folds into at most one.
 
 #include "platform/rtl/Variant.h"
 
@@ -37,6 +41,9 @@ class TPmTextCollator;
 enum TFilterOption { foCaseInsensitive = 0x1, foNoPartialCompare = 0x2 };
 Q_DECLARE_FLAGS(TFilterOptions, TFilterOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TFilterOptions)
+
+// How deep parentheses may nest in a filter text; deeper is a syntax error.
+inline constexpr int MaxFilterDepth = 256;
 
 class TPmFilterPredicate
 {
@@ -79,9 +86,11 @@ private:
 
     std::vector<TNode> FNodes;
     std::vector<TLiteral> FLiterals;
+    std::vector<int> FTerms;  // the terms of AND and OR nodes, each node's in a run
     std::vector<TField*> FFields;
     int FRoot = -1;
-    // The whole text is "Field < n", "<= n", "> n" or ">= n" on a number field.
+    // The whole text is "Field < n", "<= n", "> n" or ">= n" on a number
+    // field, with n a double or an integer no larger than 2^53.
     bool FNumberLeaf = false;
     bool FNumberLess = false;
     bool FNumberEqual = false;

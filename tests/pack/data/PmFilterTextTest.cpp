@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -137,6 +138,9 @@ TEST_F(PmFilterText, TheLanguageSelectsByTheFieldsTypes)
         {"Day > '2/28/2024'", "4"},
         {"Name = 'Ber*'", "2,4"},
         {"Name <> 'Ber*'", "1,3,6"},
+        {"'Ber*' = Name", "2,4"},
+        {"'Ber*' <> Name", "1,3,6"},
+        {"'Bert' = Name", "2"},
         {"id = 2", "2"},
         {"Name like 'b%' or name is null", "5"},
     };
@@ -151,6 +155,13 @@ TEST_F(PmFilterText, NullsPassOnlyIsNullEvenUnderNot)
     EXPECT_EQ(Filtered(QStringLiteral("NOT Amount < 100")), QString());
     EXPECT_EQ(Filtered(QStringLiteral("NOT (Amount < 0 OR Amount > 25)")), QStringLiteral("1,2"));
     EXPECT_EQ(Filtered(QStringLiteral("Active <> TRUE")), QStringLiteral("2,5"));
+    // Chains of three or more terms: OR is true at a true term, AND false at
+    // a false one, and otherwise an unknown term leaves the chain unknown.
+    EXPECT_EQ(Filtered(QStringLiteral("Amount < 0 OR Amount > 25 OR Id = 1")), QStringLiteral("1,3,5,6"));
+    EXPECT_EQ(Filtered(QStringLiteral("NOT (Amount < 0 OR Amount > 25 OR Id = 99)")), QStringLiteral("1,2"));
+    EXPECT_EQ(Filtered(QStringLiteral("NOT (Id > 0 AND Amount > 0 AND Id < 6)")), QStringLiteral("6"));
+    EXPECT_EQ(Filtered(QStringLiteral("Id = 1 OR Id = 2 AND Amount > 15 OR Id = 6 AND NOT NOT Active = TRUE")),
+              QStringLiteral("1,2,6"));
 }
 
 TEST_F(PmFilterText, OptionsChooseCaseAndPartialCompare)
@@ -162,6 +173,7 @@ TEST_F(PmFilterText, OptionsChooseCaseAndPartialCompare)
     EXPECT_EQ(Filtered(QStringLiteral("Name = 'ber*'"), foCaseInsensitive), QStringLiteral("2,4"));
     // Without partial compare the star is an ordinary character.
     EXPECT_EQ(Filtered(QStringLiteral("Name = 'Ber*'"), foNoPartialCompare), QString());
+    EXPECT_EQ(Filtered(QStringLiteral("'Ber*' = Name"), foNoPartialCompare), QString());
     // Changing the options of an open filtered dataset applies them at once.
     Data->SetFilter(QStringLiteral("Name = 'anna'"));
     EXPECT_EQ(Ids(), QString());
@@ -190,6 +202,7 @@ TEST_F(PmFilterText, ErrorsNameThePositionAndKeepThePreviousFilter)
         {"Active", "position 7: a comparison expected"},
         {"Name LIKE 5", "position 11: a quoted pattern expected"},
         {"[Unit-Price > 3", "position 1: missing ']'"},
+        {"NOT NOT", "position 8: a field name expected"},
     };
     for (const Case& c : cases) {
         try {
@@ -260,6 +273,120 @@ TEST_F(PmFilterText, WalksBackwardAndFiltersCalculatedFields)
     Data->Open();
     EXPECT_EQ(Filtered(QStringLiteral("Twice >= 40 OR Id = 1")), QStringLiteral("1,2,3,5"));
     EXPECT_EQ(Filtered(QStringLiteral("Twice IS NULL")), QStringLiteral("4"));
+}
+
+} // namespace
+
+namespace {
+
+QString Repeated(const QString& Part, int Count)
+{
+    QString text;
+    text.reserve(Part.size() * Count);
+    for (int i = 0; i < Count; ++i)
+        text += Part;
+    return text;
+}
+
+// Texts far deeper or longer than anyone writes neither crash nor refuse
+// without need: parentheses are refused past a depth, a run of NOTs and a
+// chain of any length are answered.
+TEST_F(PmFilterText, DeepAndLongTextsAreAnsweredOrRefused)
+{
+    const QString deep = Repeated(QStringLiteral("("), 50000) + QStringLiteral("Id = 1")
+                         + Repeated(QStringLiteral(")"), 50000);
+    try {
+        Filtered(deep);
+        ADD_FAILURE() << "50,000 parentheses accepted";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.Message().startsWith(
+            QStringLiteral("Invalid filter at position %1: parentheses nested more than %2 deep")
+                .arg(MaxFilterDepth + 1)
+                .arg(MaxFilterDepth)))
+            << e.Message().toStdString();
+    }
+    const QString deepest = Repeated(QStringLiteral("(NOT "), MaxFilterDepth) + QStringLiteral("Id = 1")
+                            + Repeated(QStringLiteral(")"), MaxFilterDepth);
+    EXPECT_EQ(Filtered(deepest), QStringLiteral("1"));
+    EXPECT_THROW(Filtered(QStringLiteral("(") + deepest + QStringLiteral(")")), EDatabaseError);
+
+    EXPECT_EQ(Filtered(Repeated(QStringLiteral("NOT "), 200000) + QStringLiteral("Id = 1")), QStringLiteral("1"));
+    EXPECT_EQ(Filtered(Repeated(QStringLiteral("NOT "), 2001) + QStringLiteral("Id = 1")), QStringLiteral("2,3,4,5,6"));
+    EXPECT_EQ(Filtered(Repeated(QStringLiteral("Id = 0 OR "), 200000) + QStringLiteral("Id = 3")), QStringLiteral("3"));
+    EXPECT_EQ(Filtered(Repeated(QStringLiteral("Id > 1 AND "), 2000) + QStringLiteral("Amount > 25")),
+              QStringLiteral("3,5"));
+}
+
+// 64-bit integers compare exactly, where a double takes 2^53 + 1 for 2^53.
+class PmFilterTextIntegers : public ::testing::Test
+{
+protected:
+    static constexpr qint64 Two53 = qint64(1) << 53;
+    std::vector<std::vector<Variant>> Rows;
+    TPmData Data{nullptr};
+
+    void SetUp() override
+    {
+        Data.FieldDefs()->Add(QStringLiteral("Id"), ftInteger);
+        Data.FieldDefs()->Add(QStringLiteral("Big"), ftLargeint);
+        Data.FieldDefs()->Add(QStringLiteral("Real"), ftFloat);
+        const Variant null = Variant::Null();
+        Rows = {{1, Two53, double(Two53)},
+                {2, Two53 + 1, null},
+                {3, Two53 + 2, null},
+                {4, Two53 + 3, null},
+                {5, std::numeric_limits<qint64>::min(), null},
+                {6, std::numeric_limits<qint64>::max(), null}};
+        Data.OnCountRecords = [this](TDataSet*, int& Count) { Count = int(Rows.size()); };
+        Data.OnGetFieldData = [this](TDataSet*, int Index, TField* Field, Variant& Value) {
+            Value = Rows.at(size_t(Index)).at(size_t(Field->FieldNo() - 1));
+        };
+        Data.Open();
+        Data.SetFiltered(true);
+    }
+
+    QString Filtered(const QString& Text)
+    {
+        Data.SetFilter(Text);
+        QStringList ids;
+        for (Data.First(); !Data.Eof(); Data.Next())
+            ids << Data.FieldByName(QStringLiteral("Id"))->AsString();
+        return ids.join(u',');
+    }
+};
+
+TEST_F(PmFilterTextIntegers, CompareExactly)
+{
+    struct Case
+    {
+        const char* Text;
+        const char* Ids;
+    };
+    const Case cases[] = {
+        {"Big = 9007199254740993", "2"},
+        {"Big <> 9007199254740993", "1,3,4,5,6"},
+        {"Big > 9007199254740993", "3,4,6"},
+        {"Big >= 9007199254740993", "2,3,4,6"},
+        {"Big < 9007199254740993", "1,5"},
+        {"Big <= 9007199254740992", "1,5"},
+        {"Big IN (9007199254740993, 9007199254740995)", "2,4"},
+        {"Big NOT IN (9007199254740993, 9007199254740995)", "1,3,5,6"},
+        {"9007199254740993 < Big", "3,4,6"},
+        {"9007199254740994 = Big", "3"},
+        {"Big = '9007199254740994'", "3"},
+        {"Big = -9223372036854775808", "5"},
+        {"Big = 9223372036854775807", "6"},
+        {"Big > 9007199254740992.5", "2,3,4,6"},
+        {"Big < 9007199254740993.5 AND Big > 0", "1,2"},
+        {"Big >= 9223372036854775808", ""},
+        {"Real = 9007199254740993", ""},
+        {"Real < 9007199254740993", "1"},
+        {"Real = 9007199254740992", "1"},
+        {"Real IN (9007199254740993)", ""},
+        {"Id > 4", "5,6"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Filtered(QString::fromUtf8(c.Text)), QString::fromUtf8(c.Ids)) << c.Text;
 }
 
 } // namespace
