@@ -484,7 +484,11 @@ void TPmCustomData::InternalClose()
     if (FIndexList)
         FIndexList->Update();
     BindFields(false);
-    if (DefaultFields())
+    // Only the close that ends an open frees the fields that open made. The
+    // field definitions are also read through a cursor opened for that alone
+    // (InitFieldDefs), and closing it must not free the fields a program
+    // added since: DefaultFields still tells of the last real open.
+    if (FCursorOpen && DefaultFields())
         DestroyFields();
     ClearIndexFields();
     FDetailValues = Variant();

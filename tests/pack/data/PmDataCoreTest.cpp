@@ -443,5 +443,22 @@ TEST_F(PmDataCore, CalculatedFieldsAreComputedForEachRecord)
     EXPECT_EQ(Data->FieldCount(), 5);
 }
 
+// A field a program adds after an open and a close is there at the next
+// open: reading the definitions on the way (AddAllFields) used to close a
+// cursor opened for that alone, which freed every field as if it ended the
+// last open.
+TEST_F(PmDataCore, AFieldAddedAfterACloseIsThereAtTheNextOpen)
+{
+    Data->Open();
+    Data->Close();
+    TField* label = Data->AddCalcField(QStringLiteral("Label"), ftString, 30);
+    Data->AddAllFields();
+    Data->OnCalcFields = [this](TDataSet*) { F("Label")->SetAsString(F("Name")->AsString() + QStringLiteral("!")); };
+    Data->Open();
+    EXPECT_EQ(Data->FindField(QStringLiteral("Label")), label);
+    EXPECT_EQ(Data->FieldCount(), 4);
+    EXPECT_EQ(Column("Label").join(u','), QStringLiteral("one!,two!,three!"));
+}
+
 } // namespace
 } // namespace PmDataTest
