@@ -1,8 +1,11 @@
 // Graphic properties become graphic fields once RegisterGraphicProperties ran.
-#include "UiTestSupport.h"
-#include "platform/ui/GraphicProperties.h"
 
-#include <QBuffer>
+#include "pack/data/PmGraphicProperties.h"
+#include "pack/data/PmProp.h"
+#include "platform/ui/Graphics.h"
+#include "tests/TestSupport.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -19,7 +22,7 @@ public:
 
 }  // namespace
 
-TEST_F(UiTest, GraphicPropertiesReadAndWriteTheirImageAsBytes)
+TEST(PmGraphicProperties, ReadAndWriteTheirImageAsBytes)
 {
     RegisterGraphicProperties();
     EXPECT_EQ(PmProp::PropertyFieldType(ClassOf<TPhotoItem>(), GetPropInfo(ClassOf<TPhotoItem>(), "Photo"), true),
@@ -41,4 +44,4 @@ TEST_F(UiTest, GraphicPropertiesReadAndWriteTheirImageAsBytes)
     EXPECT_TRUE(copy.Photo()->Empty());
 }
 
-#include "GraphicPropertiesTest.moc"
+#include "PmGraphicPropertiesTest.moc"

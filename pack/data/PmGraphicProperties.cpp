@@ -1,17 +1,10 @@
-#pragma once
-// Makes graphic-typed published properties (TGraphic and its descendants)
-// map to graphic fields: property discovery saves a graphic to bytes and
-// loads it back through the functions registered here.
-//
-// Header-only on purpose: the control framework does not link the data
-// library, so whoever uses both (the grid, the demo, a program with graphic
-// properties) calls RegisterGraphicProperties() once at start-up.
+#include "pack/data/PmGraphicProperties.h"
 
 #include "pack/data/PmProp.h"
 #include "platform/rtl/Streams.h"
 #include "platform/ui/Graphics.h"
 
-inline void RegisterGraphicProperties()
+void RegisterGraphicProperties()
 {
     PmProp::TGraphicAccess access;
     access.GraphicClass = ClassOf<TGraphic>();
