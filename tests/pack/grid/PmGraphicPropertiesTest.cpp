@@ -1,4 +1,9 @@
 // Graphic properties become graphic fields once RegisterGraphicProperties ran.
+//
+// The glue is in pack/data, but its test runs here, among programs that link
+// the control framework anyway: the data pack's own tests run over stand-in
+// control classes, and linking the framework's graphics brings in its screen,
+// which registers the real control classes at start-up.
 
 #include "pack/data/PmGraphicProperties.h"
 #include "pack/data/PmProp.h"
