@@ -43,6 +43,20 @@ QByteArray Deflate(const QByteArray& data, int windowBits)
     return out;
 }
 
+// Grows Out to exactly Size bytes. QByteArray::resize rounds a growing
+// allocation up to the next power of two, so doubling to the read limit's
+// ceiling (1 GiB + 1) would take 2 GiB; reserve allocates what it is asked,
+// and a large block is moved by remapping, not by copying.
+void GrowExactly(QByteArray& Out, qint64 Size)
+{
+    try {
+        Out.reserve(qsizetype(Size));
+        Out.resize(qsizetype(Size));
+    } catch (const std::bad_alloc&) {
+        RaiseZlib(Z_MEM_ERROR, "Decompression");
+    }
+}
+
 // Ends an inflate stream on every path.
 struct TInflateStream
 {
@@ -74,11 +88,7 @@ QByteArray Inflate(const QByteArray& data, int windowBits, qint64 expectedSize)
     stream.Open = true;
     const qint64 ceiling = expectedSize >= 0 ? expectedSize + 1 : limit + 1;
     QByteArray out;
-    try {
-        out.resize(qsizetype(std::min(ceiling, std::max<qint64>(qint64(data.size()) * 8, 64 * 1024))));
-    } catch (const std::bad_alloc&) {
-        RaiseZlib(Z_MEM_ERROR, "Decompression");
-    }
+    GrowExactly(out, std::min(ceiling, std::max<qint64>(qint64(data.size()) * 8, 64 * 1024)));
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
     z.avail_in = uInt(data.size());
     for (;;) {
@@ -100,11 +110,7 @@ QByteArray Inflate(const QByteArray& data, int windowBits, qint64 expectedSize)
             throw EZlibError(QStringLiteral("Decompression error: the data inflates to more than %1")
                                  .arg(ReadLimitText()));
         }
-        try {
-            out.resize(qsizetype(std::min(qint64(out.size()) * 2, ceiling)));
-        } catch (const std::bad_alloc&) {
-            RaiseZlib(Z_MEM_ERROR, "Decompression");
-        }
+        GrowExactly(out, std::min(qint64(out.size()) * 2, ceiling));
     }
     const qsizetype produced = qsizetype(z.total_out);
     if (z.avail_in != 0)

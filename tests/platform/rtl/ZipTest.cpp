@@ -375,6 +375,7 @@ TEST(Zip, FailuresLeaveTheArchiveIntactAndAreClear)
 // that runs out before it is an EZlibError too.
 TEST(Zlib, InflatingStopsAtTheReadLimit)
 {
+    PM_SKIP_WITHOUT_MEMORY_CEILING();
     EXPECT_EQ(MaxReadSize(), Int64(1) << 30);
     const QByteArray bomb = ZlibZeroBomb(2200);  // 2.2 GB of zeros
     EXPECT_LT(bomb.size(), 3 << 20);
@@ -405,11 +406,34 @@ TEST(Zlib, InflatingStopsAtTheReadLimit)
               "Decompression error: out of memory");
 }
 
+// The last step of the inflate buffer to the read limit allocates what it
+// needs, not the next power of two, so a bomb stops at the limit within 1.1
+// times the limit of memory, where it took twice the limit (2 GiB at the
+// default 1 GiB). A 64 MiB limit keeps the test quick; the sizing is the same.
+TEST(Zlib, ReachingTheReadLimitTakesLittleMoreThanTheLimit)
+{
+    PM_SKIP_WITHOUT_MEMORY_CEILING();
+    TReadLimitScope limit(64 << 20);
+    const QByteArray bomb = ZlibZeroBomb(80);
+    EXPECT_EQ(WithMemoryCeiling(70,
+                                [&] {
+                                    try {
+                                        ZDecompress(bomb);
+                                    } catch (const EZlibError& e) {
+                                        return e.Message().toStdString();
+                                    }
+                                    return std::string("no error");
+                                }),
+              "Decompression error: the data inflates to more than the limit of 67108864 bytes for one "
+              "value read into memory");
+}
+
 // A 2 MB archive whose entry truly holds 2.2 GB is refused by its stated size
 // before anything is inflated; an entry that states less than it holds stops
 // at what it states.
 TEST(Zip, AnEntryPastTheReadLimitIsRefusedByName)
 {
+    PM_SKIP_WITHOUT_MEMORY_CEILING();
     QTemporaryDir dir;
     const QByteArray bomb = RawZeroBomb(2200);
     const QString honest = dir.filePath(QStringLiteral("honest.zip"));
