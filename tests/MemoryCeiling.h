@@ -14,6 +14,20 @@
 #include <string>
 #include <typeinfo>
 
+// AddressSanitizer reserves terabytes of shadow memory up front, so no
+// ceiling on the address space can be set under it: the tests that need one
+// skip themselves in the sanitizer run.
+#if defined(__SANITIZE_ADDRESS__)
+#define PM_SKIP_WITHOUT_MEMORY_CEILING() GTEST_SKIP() << "no address space ceiling under AddressSanitizer"
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PM_SKIP_WITHOUT_MEMORY_CEILING() GTEST_SKIP() << "no address space ceiling under AddressSanitizer"
+#endif
+#endif
+#ifndef PM_SKIP_WITHOUT_MEMORY_CEILING
+#define PM_SKIP_WITHOUT_MEMORY_CEILING() (void)0
+#endif
+
 // The text Work returns, or how the child ended when it did not return.
 inline std::string WithMemoryCeiling(long Megabytes, const std::function<std::string()>& Work)
 {

@@ -314,6 +314,7 @@ TEST(PmDataPacket, StorageReadsAByteOrderMark)
 
 TEST(PmDataPacket, CorruptStorageIsAClearErrorAndChangesNothing)
 {
+    PM_SKIP_WITHOUT_MEMORY_CEILING();
     TPmDataPacket Source(nullptr);
     for (int I = 0; I < 50; ++I)
         Source.Add(QStringLiteral("%1,some text of line %1").arg(I));
@@ -379,6 +380,7 @@ std::string StorageUnderCeiling(const QByteArray& Storage, bool ThroughStream, l
 // property when read with the component, and allocate nothing large.
 TEST(PmDataPacket, StorageSizesAreCheckedAndInflatingStopsAtTheLimit)
 {
+    PM_SKIP_WITHOUT_MEMORY_CEILING();
     const QByteArray Huge("TPF0\x07TPmData\x05" "Data1\x12" "DataPacket.Storage\x0A\xFF\xFF\xFF\x7F");
     EXPECT_EQ(WithMemoryCeiling(64,
                                 [&] {

@@ -182,6 +182,7 @@ TEST(FilerTest, ValuesUseTheSmallestFittingForm)
 // byte is checked against the bytes left before anything is allocated.
 TEST(FilerTest, LengthsPastTheEndOfTheStreamAreRefusedBeforeAllocating)
 {
+    PM_SKIP_WITHOUT_MEMORY_CEILING();
     const QByteArray head = QByteArray("TPF0\x12TStreamedComponent\x03Src", 27);
     struct TCase
     {
@@ -217,6 +218,7 @@ TEST(FilerTest, LengthsPastTheEndOfTheStreamAreRefusedBeforeAllocating)
 // naming the property, not a std::bad_alloc.
 TEST(FilerTest, RunningOutOfMemoryIsAReadError)
 {
+    PM_SKIP_WITHOUT_MEMORY_CEILING();
     const qint32 size = 100 << 20;
     QByteArray bytes;
     bytes.reserve(size + 42);
