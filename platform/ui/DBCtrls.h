@@ -162,4 +162,5 @@ private:
     bool FConfirmDelete = true;
     int FMaxErrors = -1;
     int FFocusedButton = 0;
+    bool FLayingOut = false;
 };

@@ -344,6 +344,18 @@ void TDBNavigator::LayoutButtons()
                                count * (vertical ? NavMinButtonHeight : NavMinButtonWidth));
     const int across = std::max(vertical ? ClientWidth() : ClientHeight(),
                                 vertical ? NavMinButtonWidth : NavMinButtonHeight);
+    // A bar too small for its buttons grows to hold them at their smallest.
+    const int needW = vertical ? across : along, needH = vertical ? along : across;
+    if (!FLayingOut && (Width() < needW || Height() < needH)) {
+        FLayingOut = true;
+        try {
+            SetBounds(Left(), Top(), std::max(Width(), needW), std::max(Height(), needH));
+        } catch (...) {
+            FLayingOut = false;
+            throw;
+        }
+        FLayingOut = false;
+    }
     // Every button gets an equal share; the pixels left over widen the first ones.
     const int size = along / count;
     int extra = along - size * count;

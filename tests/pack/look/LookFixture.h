@@ -7,6 +7,7 @@
 #include "pack/look/PmCtrls.h"
 #include "platform/ui/Forms.h"
 #include "tests/TestSupport.h"
+#include "tests/platform/ui/UiTestSupport.h"
 
 #include <QApplication>
 #include <QImage>
@@ -50,17 +51,13 @@ protected:
     }
 };
 
-inline QImage Grab(TWinControl* Control)
-{
-    return Control->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
-
 inline QRgb Rgb(TColor Color)
 {
     return ColorToQColor(Color).rgb() & 0xFFFFFF;
 }
 
-inline int CountColor(const QImage& Image, const QRect& Rect, TColor Color)
+// How many pixels of Rect show Color (system colours resolved).
+inline int CountOf(const QImage& Image, const QRect& Rect, TColor Color)
 {
     const QRect r = Rect.intersected(Image.rect());
     int n = 0;

@@ -6,7 +6,6 @@
 #include "platform/db/DataSource.h"
 #include "tests/ControlMonkey.h"
 #include "tests/pack/look/LookFixture.h"
-#include "tests/platform/ui/UiTestSupport.h"
 
 using namespace LookTest;
 using namespace VectorDataSet;

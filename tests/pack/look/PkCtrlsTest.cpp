@@ -117,7 +117,7 @@ TEST_F(PkButtonTest, DisabledClassicCaptionIsEmbossed)
                         && (image.pixel(x + 1, y + 1) & 0xFFFFFF) == Rgb(clBtnHighlight);
     EXPECT_GT(embossed, 5);
     Button->SetEnabled(true);
-    EXPECT_EQ(CountColor(Grab(Button), inner, clBtnHighlight), 0);
+    EXPECT_EQ(CountOf(Grab(Button), inner, clBtnHighlight), 0);
 }
 
 TEST_F(PkButtonTest, ClicksStillReachTheProgramWhenOwnerDrawn)
@@ -343,7 +343,7 @@ TEST_F(PkGroupBoxTest, EmptyCaptionReservesTheBoxAndBreaksTheFrame)
     const int t = measure.TextHeight(QStringLiteral("0")) / 2 - 1;
     EXPECT_EQ(image.pixel(4, t) & 0xFFFFFF, Rgb(clBtnShadow));
     EXPECT_EQ(image.pixel(8 + 13 + 3, t) & 0xFFFFFF, Rgb(clBtnShadow));
-    EXPECT_EQ(CountColor(image, QRect(8, t, 13, 1), clBtnShadow), 0);
+    EXPECT_EQ(CountOf(image, QRect(8, t, 13, 1), clBtnShadow), 0);
     // Right to left, the box keeps 8 pixels from the right edge.
     box->SetVisible(true);
     Group->SetBiDiMode(bdRightToLeft);

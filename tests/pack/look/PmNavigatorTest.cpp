@@ -5,7 +5,6 @@
 #include "examples/vector-dataset/Contacts.h"
 #include "platform/db/DataSource.h"
 #include "tests/pack/look/LookFixture.h"
-#include "tests/platform/ui/UiTestSupport.h"
 
 using namespace LookTest;
 using namespace PmCtrls;
@@ -170,8 +169,10 @@ TEST_F(NavigatorTest, CaptionsAreDrawnOnTheButtons)
 
 TEST_F(NavigatorTest, VerticalNavigatorStacksItsButtons)
 {
-    Nav->SetBounds(0, 0, 25, 100);
     Nav->SetKind(dbnVertical);
+    Nav->SetBounds(0, 0, 25, 100);
+    // Too short for ten buttons, the bar grows to hold them at their smallest.
+    EXPECT_EQ(Nav->Height(), 10 * NavMinButtonHeight);
     int previous = -1;
     for (int i = 0; i < NavButtonCount; ++i) {
         TNavButton* b = Nav->Buttons(i);
