@@ -17,6 +17,7 @@
 #include "platform/ui/Forms.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWidget>
@@ -61,8 +62,9 @@ public:
             if (AfterStep)
                 AfterStep(step);
         }
-        if (FHeld)
-            QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, FHeldAt);
+        if (FHeld && FHeldWidget)
+            QTest::mouseRelease(FHeldWidget, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+        FHeld = false;
         QApplication::processEvents();
     }
 
@@ -78,30 +80,49 @@ private:
         return QPoint(Pick(-3, Widget->width() + 3), Pick(-3, Widget->height() + 3));
     }
 
+    // The widget a person's click at P lands on: the deepest visible child
+    // there, or the control's own window; P comes back in its coordinates.
+    static QWidget* Target(QWidget* Widget, QPoint& P)
+    {
+        QWidget* child = Widget->childAt(P);
+        if (!child)
+            return Widget;
+        P = child->mapFrom(Widget, P);
+        return child;
+    }
+
     void Act(TWinControl* Control, QWidget* Widget)
     {
         const QPoint p = AnyPoint(Widget);
+        QPoint at = p;
         switch (Pick(0, 9)) {
         case 0:
-        case 1:
-            QTest::mouseClick(Widget, Pick(0, 4) ? Qt::LeftButton : Qt::RightButton, Qt::NoModifier, p);
+        case 1: {
+            QWidget* target = Target(Widget, at);
+            QTest::mouseClick(target, Pick(0, 4) ? Qt::LeftButton : Qt::RightButton, Qt::NoModifier, at);
             FLog += QStringLiteral("click %1,%2\n").arg(p.x()).arg(p.y());
             break;
+        }
         case 2:
             if (FHeld) {
-                QTest::mouseRelease(Widget, Qt::LeftButton, Qt::NoModifier, p);
+                // The window that took the press gets the release, wherever it is.
+                if (FHeldWidget)
+                    QTest::mouseRelease(FHeldWidget, Qt::LeftButton, Qt::NoModifier,
+                                        FHeldWidget->mapFrom(Widget, p));
                 FHeld = false;
                 FLog += QStringLiteral("release %1,%2\n").arg(p.x()).arg(p.y());
             } else {
-                QTest::mousePress(Widget, Qt::LeftButton, Qt::NoModifier, p);
+                FHeldWidget = Target(Widget, at);
+                QTest::mousePress(FHeldWidget, Qt::LeftButton, Qt::NoModifier, at);
                 FHeld = true;
-                FHeldAt = p;
                 FLog += QStringLiteral("press %1,%2\n").arg(p.x()).arg(p.y());
             }
             break;
-        case 3:
-            QTest::mouseMove(Widget, p);
+        case 3: {
+            QWidget* target = FHeld && FHeldWidget ? FHeldWidget.data() : Target(Widget, at);
+            QTest::mouseMove(target, target->mapFrom(Widget, p));
             break;
+        }
         case 4:
         case 5: {
             const int key = Keys[size_t(Pick(0, int(Keys.size()) - 1))];
@@ -128,7 +149,7 @@ private:
             break;
         case 8:
             // Let timers run (a held button repeats, deferred work happens).
-            QTest::qWait(Pick(0, 3) ? 1 : 120);
+            QTest::qWait(Pick(0, 3) ? 1 : 60);
             break;
         default:
             Widget->repaint();
@@ -142,5 +163,5 @@ private:
     int FReported = 0;
     QString FLog;
     bool FHeld = false;
-    QPoint FHeldAt;
+    QPointer<QWidget> FHeldWidget;
 };

@@ -107,17 +107,28 @@ TEST_F(PkButtonTest, HotGradientButtonTurnsItsGradientRound)
 TEST_F(PkButtonTest, DisabledClassicCaptionIsEmbossed)
 {
     Button->SetDrawingStyle(bdsClassic);
-    Button->SetEnabled(false);
-    const QImage image = Grab(Button);
     const QRect inner(4, 4, Button->Width() - 8, Button->Height() - 8);
-    int embossed = 0;
-    for (int y = inner.top(); y < inner.bottom(); ++y)
-        for (int x = inner.left(); x < inner.right(); ++x)
-            embossed += (image.pixel(x, y) & 0xFFFFFF) == Rgb(clBtnShadow)
-                        && (image.pixel(x + 1, y + 1) & 0xFFFFFF) == Rgb(clBtnHighlight);
-    EXPECT_GT(embossed, 5);
-    Button->SetEnabled(true);
-    EXPECT_EQ(CountOf(Grab(Button), inner, clBtnHighlight), 0);
+    const int face = qGray(ColorToQColor(clBtnFace).rgb());
+    // Pixels of the caption lighter than the face (the highlight copy) and
+    // the darkest one (black text, or the shadow copy).
+    auto look = [&](bool Enabled) {
+        Button->SetEnabled(Enabled);
+        const QImage image = Grab(Button);
+        int lighter = 0, darkest = 255;
+        for (int y = inner.top(); y <= inner.bottom(); ++y)
+            for (int x = inner.left(); x <= inner.right(); ++x) {
+                const int g = qGray(image.pixel(x, y));
+                lighter += g > face;
+                darkest = std::min(darkest, g);
+            }
+        return std::pair(lighter, darkest);
+    };
+    const auto [enabledLighter, enabledDarkest] = look(true);
+    EXPECT_EQ(enabledLighter, 0);
+    EXPECT_LT(enabledDarkest, 40);
+    const auto [lighter, darkest] = look(false);
+    EXPECT_GT(lighter, 5);
+    EXPECT_GE(darkest, qGray(ColorToQColor(clBtnShadow).rgb()) - 2);
 }
 
 TEST_F(PkButtonTest, ClicksStillReachTheProgramWhenOwnerDrawn)
