@@ -11,9 +11,7 @@
 #include "pack/look/PkCtrls.h"
 
 #include <QApplication>
-#include <QPainter>
 #include <QStyle>
-#include <QStyleOption>
 #include <QWidget>
 
 #include <algorithm>
@@ -328,20 +326,15 @@ void TPkCustomGroupBox::Paint(TCanvas* Canvas)
         textFlags |= DT_RTLREADING;
     Canvas->Brush()->SetStyle(bsClear);
     if (ThemeControl(this)) {
-        QPainter* painter = Canvas->Painter();
-        painter->save();
-        QRegion clip(ClientRect().ToQRect());
-        clip -= QRegion(captionRect.ToQRect());
-        painter->setClipRegion(clip);
-        QStyleOptionFrame option;
-        option.rect = QRect(0, captionRect.Height() / 2, Width(), Height() - captionRect.Height() / 2);
-        option.palette = QApplication::palette();
-        option.state = IsEnabledInTree() ? QStyle::State_Enabled : QStyle::State_None;
-        option.lineWidth = 1;
-        option.features = QStyleOptionFrame::None;
-        QApplication::style()->drawPrimitive(QStyle::PE_FrameGroupBox, &option, painter, nullptr);
-        painter->restore();
+        // The theme's frame: one line in the palette's shadow, its top
+        // through the middle of the caption, broken behind the caption.
+        Canvas->ExcludeClipRect(captionRect);
+        Canvas->Brush()->SetStyle(bsSolid);
+        Canvas->Brush()->SetColor(IsEnabledInTree() ? clBtnShadow : clGrayText);
+        Canvas->FrameRect(TRect(0, captionRect.Height() / 2, Width(), Height()));
+        Canvas->ResetClip();
         if (!caption.isEmpty()) {
+            Canvas->Brush()->SetStyle(bsClear);
             Canvas->Font()->SetColor(IsEnabledInTree() ? Font()->Color() : clGrayText);
             DrawText(Canvas, caption, textRect, textFlags);
         }

@@ -176,6 +176,8 @@ QPainterPath GlyphShape(int Index)
         break;
     }
     }
+    // Overlapping parts (the plus's bars) fill as one shape.
+    p.setFillRule(Qt::WindingFill);
     return p;
 }
 
