@@ -110,7 +110,7 @@ void TBitBtn::SetLayout(TButtonLayout Value)
 // ---- drawing a button face ----
 
 void DrawButtonFace(TCanvas* Canvas, const TRect& Rect, TBitmap* Glyph, int NumGlyphs, const QString& Caption,
-                    TButtonLayout Layout, bool Enabled, bool Down)
+                    TButtonLayout Layout, bool Enabled, bool Down, int Margin, int Spacing)
 {
     QImage image = GlyphImage(Glyph, NumGlyphs, !Enabled ? 1 : Down ? 2 : 0);
     if (image.isNull() && (!Enabled || Down))
@@ -121,12 +121,21 @@ void DrawButtonFace(TCanvas* Canvas, const TRect& Rect, TBitmap* Glyph, int NumG
         image = DisabledImage(image);
     const int offset = Down ? 1 : 0;
     const TSize text = Caption.isEmpty() ? TSize() : Canvas->TextExtent(StripHotkey(Caption));
-    const int gap = !image.isNull() && !Caption.isEmpty() ? 4 : 0;
+    const int gap = !image.isNull() && !Caption.isEmpty() ? std::max(0, Spacing) : 0;
     const bool vertical = Layout == blGlyphTop || Layout == blGlyphBottom;
     const int totalW = vertical ? std::max(image.width(), text.cx) : image.width() + gap + text.cx;
     const int totalH = vertical ? image.height() + gap + text.cy : std::max(image.height(), text.cy);
-    const int x0 = Rect.Left + (Rect.Width() - totalW) / 2 + offset;
-    const int y0 = Rect.Top + (Rect.Height() - totalH) / 2 + offset;
+    int x0 = Rect.Left + (Rect.Width() - totalW) / 2 + offset;
+    int y0 = Rect.Top + (Rect.Height() - totalH) / 2 + offset;
+    // A margin pins the glyph's side of the group to that edge.
+    if (Margin >= 0 && !image.isNull()) {
+        switch (Layout) {
+        case blGlyphLeft: x0 = Rect.Left + Margin + offset; break;
+        case blGlyphRight: x0 = Rect.Right - Margin - totalW + offset; break;
+        case blGlyphTop: y0 = Rect.Top + Margin + offset; break;
+        case blGlyphBottom: y0 = Rect.Bottom - Margin - totalH + offset; break;
+        }
+    }
     TRect glyphRect, textRect;
     switch (Layout) {
     case blGlyphRight:
@@ -200,6 +209,33 @@ void TSpeedButton::SetLayout(TButtonLayout Value)
     Invalidate();
 }
 
+void TSpeedButton::SetMargin(int Value)
+{
+    FMargin = std::max(-1, Value);
+    Invalidate();
+}
+
+void TSpeedButton::SetSpacing(int Value)
+{
+    FSpacing = Value;
+    Invalidate();
+}
+
+void TSpeedButton::SetTransparent(bool Value)
+{
+    FTransparent = Value;
+    Invalidate();
+}
+
+TButtonState TSpeedButton::State() const
+{
+    if (!IsEnabledInTree())
+        return bsDisabled;
+    if (FPressed)
+        return bsDown;
+    return FDown ? bsExclusive : bsUp;
+}
+
 void TSpeedButton::SetDown(bool Value)
 {
     if (FGroupIndex == 0)
@@ -233,8 +269,10 @@ void TSpeedButton::Paint()
     TCanvas* c = Canvas();
     TRect r = ClientRect();
     const bool down = FPressed || FDown;
-    c->Brush()->SetColor(Color());
-    c->FillRect(r);
+    if (!FTransparent || !FFlat) {
+        c->Brush()->SetColor(Color());
+        c->FillRect(r);
+    }
     if (!FFlat || FMouseInControl || down) {
         TRect edge = r;
         if (FFlat)
@@ -244,7 +282,7 @@ void TSpeedButton::Paint()
     }
     c->Font()->Assign(Font());
     InflateRect(r, -2, -2);
-    DrawButtonFace(c, r, FGlyph, FNumGlyphs, Caption(), FLayout, IsEnabledInTree(), down);
+    DrawButtonFace(c, r, FGlyph, FNumGlyphs, Caption(), FLayout, IsEnabledInTree(), down, FMargin, FSpacing);
 }
 
 void TSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)

@@ -5,6 +5,8 @@
 
 enum TBitBtnKind { bkCustom, bkOK, bkCancel, bkHelp, bkYes, bkNo, bkClose, bkAbort, bkRetry, bkIgnore, bkAll };
 enum TButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
+// What a speed button shows: up, disabled, pressed, or down in its group.
+enum TButtonState { bsUp, bsDisabled, bsDown, bsExclusive };
 
 // A push button with a glyph. A kind other than bkCustom sets the caption
 // and modal result the platform gives it (bkOK: "OK", mrOk, default...).
@@ -57,8 +59,19 @@ public:
     void SetAllowAllUp(bool Value) { FAllowAllUp = Value; }
     TButtonLayout Layout() const { return FLayout; }
     void SetLayout(TButtonLayout Value);
+    // Distance of the glyph from the edge it stands at; -1 centres glyph and caption.
+    int Margin() const { return FMargin; }
+    void SetMargin(int Value);
+    // Gap between glyph and caption.
+    int Spacing() const { return FSpacing; }
+    void SetSpacing(int Value);
+    // A transparent flat button leaves its parent's background where it draws no frame.
+    bool Transparent() const { return FTransparent; }
+    void SetTransparent(bool Value);
     // The mouse is over the button (flat buttons show a frame then).
     bool MouseInControl() const { return FMouseInControl; }
+    // What Paint shows now.
+    TButtonState State() const;
 
 protected:
     void Paint() override;
@@ -68,10 +81,15 @@ protected:
     void CMMouseEnter() override;
     void CMMouseLeave() override;
     void CMTextChanged() override { Invalidate(); }
+    // The left button went down on the button and the mouse is still over it.
+    bool Pressed() const { return FPressed; }
 
 private:
     TBitmap* FGlyph;
     int FNumGlyphs = 1;
+    int FMargin = -1;
+    int FSpacing = 4;
+    bool FTransparent = false;
     bool FFlat = false;
     bool FDown = false;
     bool FPressed = false;
@@ -83,5 +101,6 @@ private:
 
 // Draws a glyph strip's image for the state (0 up, 1 disabled, 2 down) and a
 // caption inside Rect, as the buttons do; a missing disabled image is greyed.
+// Margin -1 centres glyph and caption together; Spacing is the gap between them.
 void DrawButtonFace(TCanvas* Canvas, const TRect& Rect, TBitmap* Glyph, int NumGlyphs, const QString& Caption,
-                    TButtonLayout Layout, bool Enabled, bool Down);
+                    TButtonLayout Layout, bool Enabled, bool Down, int Margin = -1, int Spacing = 4);

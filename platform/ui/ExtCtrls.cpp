@@ -35,10 +35,14 @@ void TCustomPanel::AdjustClientRect(TRect& Rect) const
 
 void TCustomPanel::Paint()
 {
-    TCanvas* c = Canvas();
+    Canvas()->Brush()->SetColor(Color());
+    Canvas()->FillRect(ClientRect());
+    PaintFrameAndCaption(Canvas());
+}
+
+void TCustomPanel::PaintFrameAndCaption(TCanvas* c)
+{
     TRect r = ClientRect();
-    c->Brush()->SetColor(Color());
-    c->FillRect(r);
     auto bevel = [&](TBevelCut cut) {
         if (cut == bvNone)
             return;

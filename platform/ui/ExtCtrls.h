@@ -25,6 +25,8 @@ public:
 
 protected:
     void Paint() override;
+    // The bevels, border and caption, over a background already painted.
+    void PaintFrameAndCaption(TCanvas* Canvas);
     void CMTextChanged() override { Invalidate(); }
     // Children align inside the border and bevels.
     void AdjustClientRect(TRect& Rect) const override;

@@ -126,8 +126,12 @@ void TWinControl::RemoveControl(TControl* AControl)
     if (IsShownInParent() || !FParent)
         Invalidate();
     FControls.erase(it);
+    // Compared as controls: a windowed control freed on its own arrives here
+    // from ~TControl, when it no longer answers as a TWinControl.
+    FTabList.erase(std::remove_if(FTabList.begin(), FTabList.end(),
+                                  [AControl](TWinControl* c) { return static_cast<TControl*>(c) == AControl; }),
+                   FTabList.end());
     if (auto* win = DynamicAs<TWinControl>(AControl)) {
-        FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), win), FTabList.end());
         if (win->HandleAllocated() && !win->ComponentState().testFlag(csDestroying))
             win->FWidget->setParent(nullptr);
     }

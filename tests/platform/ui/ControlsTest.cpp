@@ -224,6 +224,26 @@ TEST_F(UiTest, TabMovesTheFocusInTabOrderWithEnterAndExit)
     EXPECT_THROW(probes[1]->SetFocus(), EInvalidOperation);
 }
 
+TEST_F(UiTest, AWindowedControlFreedOnItsOwnLeavesTheTabOrder)
+{
+    TForm form;
+    auto* gone = new TProbe(&form);
+    gone->SetParent(&form);
+    gone->SetTabStop(true);
+    auto* kept = new TProbe(&form);
+    kept->SetParent(&form);
+    kept->SetBounds(0, 30, 100, 25);
+    kept->SetTabStop(true);
+    ShowActive(&form);
+    gone->Free();
+    std::vector<TWinControl*> order;
+    form.GetTabOrderList(order);
+    EXPECT_EQ(order, std::vector<TWinControl*>({kept}));
+    kept->SetFocus();
+    QTest::keyClick(kept->Widget(), Qt::Key_Tab);  // walks the tab order
+    EXPECT_TRUE(kept->Focused());
+}
+
 TEST_F(UiTest, PostedMessagesArriveThroughTheEventLoopUnlessTheControlIsGone)
 {
     struct TReceiver : TCustomControl
