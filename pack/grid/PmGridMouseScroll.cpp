@@ -13,6 +13,7 @@
 #include "pack/grid/PmGrids.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/InplaceEdit.h"
 #include "platform/ui/Keys.h"
 
 #include <QApplication>
@@ -33,7 +34,8 @@ constexpr int MouseScrollInterval = 60;
 void TPmCustomDBGrid::StartMouseTracking(TShiftState Shift, int X, int Y)
 {
     StopMouseTracking();
-    if (!DataLink()->Active())
+    // A press that opened the editor belongs to the editor.
+    if (!DataLink()->Active() || (InplaceEditor() && InplaceEditor()->Visible()))
         return;
     FScrollTracking = true;
     FDragPending = FDragRows && !(Shift & (ssShift | ssCtrl | ssAlt));

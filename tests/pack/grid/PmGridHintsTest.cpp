@@ -161,7 +161,14 @@ public:
 
 TEST(GridFunctionKeys, F3WithNothingToFindOpensTheSearchPanel)
 {
+    std::vector<TContact> contacts{{1, QStringLiteral("Ann"), QStringLiteral("Oslo"), 10.0}};
+    TPmData data(nullptr);
+    BindContacts(&data, contacts);
+    TDataSource source(nullptr);
+    source.SetDataSet(&data);
+    data.Open();
     TPanelGrid grid;
+    grid.SetDataSource(&source);
     grid.SetBounds(0, 0, 300, 200);
     grid.Handle()->show();
     grid.Handle()->setFocus();

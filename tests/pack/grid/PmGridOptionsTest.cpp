@@ -7,6 +7,8 @@
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/Streams.h"
 
+#include <QRegularExpression>
+
 namespace PmGridTest {
 
 // A grid style that counts the layouts it asks for.
@@ -189,10 +191,15 @@ TEST(PmGridOptionObjects, AFreshGridStoresNoneOfItsOptionObjects)
     grid.SetName(QStringLiteral("Grid1"));
     TMemoryStream stream;
     WriteComponent(&stream, &grid);
-    const QByteArray written(static_cast<const char*>(stream.Memory()), int(stream.Size()));
-    for (const char* object : {"FilterGrid.", "Search.", "Settings.", "TreeView.", "GridStyle.", "ScrollProp.",
-                               "Totals."})
-        EXPECT_FALSE(written.contains(object)) << object << " in " << written.toStdString();
+    const QString written = QString::fromLatin1(QByteArray(stream.Memory(), int(stream.Size())));
+    // The visual style is the one property the format always stores: it
+    // tells a reader which preset the six spacings come from.
+    QStringList stored;
+    static const QRegularExpression name(
+        QStringLiteral("(FilterGrid|Search|Settings|TreeView|GridStyle|ScrollProp|Totals)\\.[A-Za-z]+"));
+    for (auto it = name.globalMatch(written); it.hasNext();)
+        stored << it.next().captured(0);
+    EXPECT_EQ(stored, QStringList{QStringLiteral("GridStyle.VisualStyle")});
     // The set defaults read as what the objects start with.
     const PPropInfo clauses = GetPropInfo(grid.FilterGrid(), QStringLiteral("Clauses"));
     ASSERT_TRUE(clauses);

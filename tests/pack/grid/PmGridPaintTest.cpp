@@ -4,6 +4,7 @@
 #include "GridFixture.h"
 #include "pack/resources/PmGlyphs.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/ui/InplaceEdit.h"
 #include "platform/ui/Colors.h"
 
 #include <QBuffer>
@@ -828,8 +829,9 @@ TEST_F(PmGridPaintLook, TheCurrentRowKeepsItsColourWhileTheEditorHasTheFocus)
     other.activateWindow();
     other.setFocus();
     QApplication::processEvents();
-    if (!Grid->Handle()->hasFocus() && !Grid->InplaceEditor()->Focused())
+    if (!Grid->Handle()->hasFocus() && !Grid->InplaceEditor()->Focused()) {
         EXPECT_FALSE(Mostly(Grab(), sameRow, RowColor()));
+    }
 }
 
 TEST_F(PmGridPaintLook, AMergedHeaderBandIsPaintedOnceAcrossItsGroup)
