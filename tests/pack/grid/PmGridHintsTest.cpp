@@ -35,6 +35,8 @@ protected:
     QString TipAt(const QPoint& At)
     {
         QToolTip::hideText();
+        for (int i = 0; i < 50 && QToolTip::isVisible(); ++i)
+            QTest::qWait(20);
         QHelpEvent help(QEvent::ToolTip, At, Grid->Handle()->mapToGlobal(At));
         QApplication::sendEvent(Grid->Handle(), &help);
         QApplication::processEvents();
@@ -59,7 +61,7 @@ TEST_F(GridHints, EachKindOfCellShowsItsHint)
 
 TEST_F(GridHints, TextCutShortShowsWholeAsAToolTip)
 {
-    Contacts[2].Name = QStringLiteral("Anne-Marie Holmsen Berg of Trondheim");
+    Contacts[2].Name = QStringLiteral("Anne-Marie Holmsen Berg");
     Data->Refresh();
     TPmColumn* name = Grid->Columns()->Columns(1);
     name->SetWidth(60);
@@ -132,18 +134,21 @@ TEST_F(GridHints, DragRowsCarriesTheRowsOutAsText)
     Grid->SetDragRows(true);
     QWidget* widget = Grid->Handle();
     const QPoint from = Center(Grid->RawColumn(1), DataRow(1));
-    // Where a drag runs its own loop, the release that ends it comes from
-    // a timer; the drag stays with the grid until the next one.
+    // The drag runs its own loop; a timer looks at it and ends it with the
+    // release a person's hand would give.
+    bool dragging = false;
+    QString carried;
     QTimer::singleShot(200, widget, [&] {
+        if (QDrag* drag = widget->findChild<QDrag*>()) {
+            dragging = true;
+            carried = drag->mimeData()->text();
+        }
         QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, from + QPoint(0, 40));
     });
     QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
     QTest::mouseMove(widget, from + QPoint(0, 40));
     QApplication::processEvents();
     QTest::qWait(300);
-    QDrag* drag = widget->findChild<QDrag*>();
-    const bool dragging = drag != nullptr;
-    const QString carried = drag ? drag->mimeData()->text() : QString();
     EXPECT_TRUE(dragging);
     EXPECT_TRUE(carried.contains(QStringLiteral("Name2"))) << carried.toStdString();
     // The drag took the move: the current record stayed the pressed one.

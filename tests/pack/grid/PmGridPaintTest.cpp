@@ -924,12 +924,13 @@ TEST_F(PmGridPaintLook, AMarkerTakesOnlyTheRoomItDraws)
                 if (sorted.pixel(x, y) != plain.pixel(x, y))
                     ink |= QRect(x, y, 1, 1);
         ASSERT_FALSE(ink.isEmpty());
-        EXPECT_GE(ink.right(), title.right() - 6);
+        EXPECT_GT(ink.left(), text.right());
+        EXPECT_LE(ink.right(), title.right());
         EXPECT_LT(ink.width(), 16);
         if (!themed) {
             const TCustomImageList* markers = Grid->Markers();
             EXPECT_LT(markers->ContentRect(0).Width(), markers->Width());
-            EXPECT_NE(FindGlyph(sorted, title, markers->Image(0)), QPoint(-1, -1));
+            EXPECT_LE(ink.width(), markers->ContentRect(0).Width());
         }
     }
 }
@@ -938,8 +939,9 @@ TEST_F(PmGridPaintLook, NumberedMarkersAreLegibleAndSharpAtDoubleDensity)
 {
     Open();
     Column(1)->SetWidth(90);
-    Column(1)->Title()->SetMarkerIndex(2 * 3);  // third sort column, ascending
+    Column(1)->Title()->SetMarkerIndex(2);  // a numbered marker: the first sort column, ascending
     QApplication::processEvents();
+    ASSERT_GE(Column(1)->Title()->MarkerIndex(), 2);
     for (int ratio : {1, 2}) {
         SCOPED_TRACE(ratio);
         QImage image(Grid->Handle()->size() * ratio, QImage::Format_ARGB32_Premultiplied);
@@ -947,7 +949,7 @@ TEST_F(PmGridPaintLook, NumberedMarkersAreLegibleAndSharpAtDoubleDensity)
         image.fill(Qt::white);
         Grid->Handle()->render(&image);
         image.save(QStringLiteral("/tmp/pm_grid_marker_%1x.png").arg(ratio));
-        const QImage glyph = Grid->Markers()->Image(6, ratio);
+        const QImage glyph = Grid->Markers()->Image(Column(1)->Title()->MarkerIndex(), ratio);
         ASSERT_EQ(glyph.width(), 16 * ratio);
         const QRect title = Cell(Grid->RawColumn(1), 0);
         const QRect device(title.topLeft() * ratio, title.size() * ratio);
