@@ -1043,14 +1043,14 @@ void TPmColumn::SetWordWrap(bool Value)
     Changed(false);
 }
 
-void TPmColumn::SetPopupMenu(TComponent* Value)
+void TPmColumn::SetPopupMenu(TPopupMenu* Value)
 {
     FPopupMenu = Value;
     if (Value && Grid())
         Value->FreeNotification(Grid());
 }
 
-void TPmColumn::SetDropDownMenu(TComponent* Value)
+void TPmColumn::SetDropDownMenu(TPopupMenu* Value)
 {
     if (Value == FDropDownMenu)
         return;

@@ -23,6 +23,7 @@
 #include "platform/rtl/Types.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/ImgList.h"
+#include "platform/ui/Menus.h"
 
 #include <QString>
 #include <memory>
@@ -63,6 +64,7 @@ class TPmColumnTitle : public TPersistent
     Q_PROPERTY(bool Ellipsis READ Ellipsis WRITE SetEllipsis)
     Q_PROPERTY(TFont* Font READ Font WRITE SetFont)
     PM_STORED(Font, IsFontStored)
+    Q_PROPERTY(TPopupMenu* DropDownMenu READ DropDownMenu WRITE SetDropDownMenu)
     Q_PROPERTY(QString Header READ Header WRITE SetHeader)
     Q_PROPERTY(QString HeaderHint READ HeaderHint WRITE SetHeaderHint)
     Q_PROPERTY(QString Hint READ Hint WRITE SetHint)
@@ -70,6 +72,7 @@ class TPmColumnTitle : public TPersistent
     Q_PROPERTY(PmGrids::TMarker Marker READ Marker WRITE SetMarker)
     Q_PROPERTY(int MarkerIndex READ MarkerIndex WRITE SetMarkerIndex)
     Q_PROPERTY(int OrderIndex READ OrderIndex WRITE SetOrderIndex STORED false)
+    Q_PROPERTY(TPopupMenu* PopupMenu READ PopupMenu WRITE SetPopupMenu)
     Q_PROPERTY(PmGrids::TVAlignment VAlignment READ VAlignment WRITE SetVAlignment)
     Q_PROPERTY(bool WordWrap READ WordWrap WRITE SetWordWrap)
     PM_DEFAULT(AutoFilter, 1)
@@ -139,10 +142,10 @@ public:
     void SetVAlignment(TVAlignment Value);
     bool WordWrap() const { return FWordWrap; }
     void SetWordWrap(bool Value);
-    TComponent* PopupMenu() const { return FPopupMenu; }
-    void SetPopupMenu(TComponent* Value);
-    TComponent* DropDownMenu() const { return FDropDownMenu; }
-    void SetDropDownMenu(TComponent* Value);
+    TPopupMenu* PopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(TPopupMenu* Value);
+    TPopupMenu* DropDownMenu() const { return FDropDownMenu; }
+    void SetDropDownMenu(TPopupMenu* Value);
 
     // ---- sort marker ----
     TMarker Marker() const { return FMarker; }
@@ -188,8 +191,8 @@ private:
     bool FAutoToggle = true;
     bool FAutoFilter = true;
     TFilterStyles FAutoFilters = TFilterStyles(fsFilterList | fsFilterForm);
-    TComponent* FPopupMenu = nullptr;
-    TComponent* FDropDownMenu = nullptr;
+    TPopupMenu* FPopupMenu = nullptr;
+    TPopupMenu* FDropDownMenu = nullptr;
     int FFontLock = 0;  // refreshing the default copy is not an assignment
 };
 
@@ -267,6 +270,7 @@ class TPmColumn : public TCollectionItem
     Q_PROPERTY(bool DelimiterLine READ DelimiterLine WRITE SetDelimiterLine)
     Q_PROPERTY(QString DelimiterText READ DelimiterText WRITE SetDelimiterText)
     Q_PROPERTY(PmGrids::TDialogOptions DialogOptions READ DialogOptions WRITE SetDialogOptions)
+    Q_PROPERTY(TPopupMenu* DropDownMenu READ DropDownMenu WRITE SetDropDownMenu)
     Q_PROPERTY(int DropDownRows READ DropDownRows WRITE SetDropDownRows)
     Q_PROPERTY(int DropDownWidth READ DropDownWidth WRITE SetDropDownWidth)
     Q_PROPERTY(bool EditMemo READ EditMemo WRITE SetEditMemo)
@@ -308,6 +312,7 @@ class TPmColumn : public TCollectionItem
     Q_PROPERTY(TStrings* PickText READ PickText WRITE SetPickText)
     PM_STORED(PickText, IsPickTextStored)
     Q_PROPERTY(QString PickTextFormat READ PickTextFormat WRITE SetPickTextFormat)
+    Q_PROPERTY(TPopupMenu* PopupMenu READ PopupMenu WRITE SetPopupMenu)
     Q_PROPERTY(bool QuickDraw READ QuickDraw WRITE SetQuickDraw)
     Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
     PM_STORED(ReadOnly, IsReadOnlyStored)
@@ -604,10 +609,10 @@ public:
     void SetVAlignment(TVAlignment Value);
     bool WordWrap() const { return FWordWrap; }
     void SetWordWrap(bool Value);
-    TComponent* PopupMenu() const { return FPopupMenu; }
-    void SetPopupMenu(TComponent* Value);
-    TComponent* DropDownMenu() const { return FDropDownMenu; }
-    void SetDropDownMenu(TComponent* Value);
+    TPopupMenu* PopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(TPopupMenu* Value);
+    TPopupMenu* DropDownMenu() const { return FDropDownMenu; }
+    void SetDropDownMenu(TPopupMenu* Value);
     // Whether the in-place editor may open on this column.
     virtual bool CanShowEditor() const;
     // Check box columns hot-track their cells.
@@ -725,7 +730,7 @@ private:
     std::unique_ptr<TPmColumnTitle> FTitle;
     std::unique_ptr<TFont> FFont;
     mutable std::unique_ptr<TStringList> FPickList;
-    TComponent* FPopupMenu = nullptr;
+    TPopupMenu* FPopupMenu = nullptr;
     int FDropDownRows = 0;
     TPmColumnButtonStyle FButtonStyle = cbsAuto;
     TAlignment FAlignment = taLeftJustify;
@@ -771,7 +776,7 @@ private:
     bool FSuppressRTL = false;
     bool FAutoNumber = false;
     bool FEditMemo = true;
-    TComponent* FDropDownMenu = nullptr;
+    TPopupMenu* FDropDownMenu = nullptr;
     int FDropDownWidth = 0;
     int FExpandCols = 0;
     TPmColumnExpandStyle FExpandStyle = cesAuto;

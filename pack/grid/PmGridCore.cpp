@@ -41,6 +41,7 @@ TPmCustomDBGrid::TPmCustomDBGrid(TComponent* AOwner)
     : TCustomGrid(AOwner), FTitleFont(new TFont), FHeaderFont(new TFont), FOptions(DefaultOptions),
       FOptionsEx(DefaultOptionsEx), FOptionsExt(DefaultOptionsExt)
 {
+    AttachGrid(this);
     ++FLayoutLock;  // no layout while the grid is being built
     FTitleFont->Assign(Font());
     FHeaderFont->Assign(Font());

@@ -121,6 +121,8 @@ void TPmCustomDBGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
         FTrackCoord = cell;
     }
     DataRowPress(Button, Shift, cell, X, Y);
+    if (Button == mbLeft && !hotCell)
+        StartMouseTracking(Shift, X, Y);
 }
 
 void TPmCustomDBGrid::DataRowPress(TMouseButton Button, TShiftState Shift, const TGridCoord& Cell, int X, int Y)
@@ -154,6 +156,7 @@ void TPmCustomDBGrid::DataRowPress(TMouseButton Button, TShiftState Shift, const
 void TPmCustomDBGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     FLastShiftState = Shift;
+    StopMouseTracking();
     if (FFillerTracking) {
         FFillerTracking = false;
         if (Button == mbLeft && IsFillerCell(X, Y))

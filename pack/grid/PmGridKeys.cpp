@@ -129,6 +129,8 @@ void TPmCustomDBGrid::KeyDown(Word& Key, TShiftState Shift)
         ExtendRowSelection(key, ctrl);
         return;
     }
+    if (GridFunctionKey(key, Shift))
+        return;
 
     if (ctrl && !alt) {
         switch (key) {

@@ -189,7 +189,9 @@ void TPmCustomDBGrid::BindColumns()
         for (int i = Columns()->Count() - 1; i >= 0; --i) {
             TPmColumn* column = Columns()->Columns(i);
             TField* field = column->FField;
-            if (!field || !dataSet || dataSet->FieldList()->IndexOf(field->FullName()) < 0
+            // Default columns follow the visible fields: a field hidden
+            // since the last layout loses its column.
+            if (!field || !field->Visible() || !dataSet || dataSet->FieldList()->IndexOf(field->FullName()) < 0
                 || dataSet->FieldList()->Fields(dataSet->FieldList()->IndexOf(field->FullName())) != field)
                 column->Free();
         }

@@ -673,6 +673,29 @@ void TPmScrollProp::SetParentColor(bool Value)
 
 void TPmScrollProp::SetParentStyle(bool Value) { FParentStyle = Value; }
 
+// The grid's fixed style chooses the bars' look: raised styles keep regular
+// bars, the soft-edged ones flat bars, the flat ones bars that light up
+// under the mouse.
+TScrollBarStyle TPmScrollProp::Style() const
+{
+    if (!FParentStyle || !FGrid)
+        return FStyle;
+    switch (FGrid->FixedStyle()) {
+    case fsDefault:
+    case fsSoft:
+        return ssRegular;
+    case fsNice:
+    case fsGreat:
+    case fsFine:
+        return ssFlat;
+    case fsFlat:
+    case fsGray:
+    case fsMild:
+        return ssHotTrack;
+    }
+    return FStyle;
+}
+
 void TPmScrollProp::SetStyle(TScrollBarStyle Value)
 {
     FParentStyle = false;

@@ -60,13 +60,18 @@ class TPmGridFilter : public TPmGridPersistent
     PM_DEFAULT(AutoFilter, 0)
     PM_DEFAULT(AutoFilters, [fsFilterList, fsFilterForm])
     PM_DEFAULT(AutoUpdate, 1)
-    PM_DEFAULT(Clauses, $1FFFF)
+    PM_DEFAULT(Clauses, [fcNoFilter, fcEqual, fcNotEqual, fcLess, fcLessEqual, fcGreater, fcGreaterEqual,
+                         fcBeginsWith, fcNotBeginsWith, fcEndsWith, fcNotEndsWith, fcContains, fcNotContains,
+                         fcLike, fcNotLike, fcBlank, fcNotBlank])
     PM_DEFAULT(DecimalSeparator, 0)
     PM_DEFAULT(DropDownRows, 0)
     PM_DEFAULT(DropDownWidth, 0)
     PM_DEFAULT(Filtered, 1)
     PM_DEFAULT(Options, [foAutoApplyList, foListAnimation, foListAlignment, foOverlayedList])
-    PM_DEFAULT(Periods, $7FFFFF)
+    PM_DEFAULT(Periods, [fpNoPeriod, fpToday, fpYesterday, fpTomorrow, fpThisWeek, fpLastWeek, fpNextWeek,
+                         fpThisMonth, fpLastMonth, fpNextMonth, fpThisQuarter, fpLastQuarter, fpNextQuarter,
+                         fpThisYear, fpLastYear, fpNextYear, fpPastWeek, fpPastMonth, fpPastQuarter, fpPastYear,
+                         fpYearToDate, fpLast7Days, fpLast30Days])
 public:
     explicit TPmGridFilter(TPmCustomDBGrid* AGrid);
     ~TPmGridFilter() override;
@@ -482,7 +487,7 @@ public:
     bool ParentStyle() const { return FParentStyle; }
     void SetParentStyle(bool Value);
     // Follows the grid's fixed style while ParentStyle.
-    TScrollBarStyle Style() const { return FStyle; }
+    TScrollBarStyle Style() const;
     void SetStyle(TScrollBarStyle Value);
     TScrollStyle ThumbBar() const { return FThumbBar; }
     void SetThumbBar(TScrollStyle Value);

@@ -19,12 +19,15 @@
 #include "platform/db/Field.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Colors.h"
+#include "platform/ui/PainterScope.h"
 
 #include <QApplication>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionHeader>
 #include <QWidget>
+
+#include <optional>
 
 namespace PmGrids {
 
@@ -74,6 +77,39 @@ void DrawCentred(TCanvas* Canvas, const TCustomImageList* List, int Index, const
                Rect.Top + (Rect.Height() - List->Height()) / 2 + Offset, Index);
 }
 
+// Draws sort marker Index of List with its top left at Rect's; with System
+// the theme's sort arrow goes under the glyph, in the part its triangle
+// takes (a numbered glyph keeps its right part for the figure).
+void DrawMarker(TCanvas* Canvas, QWidget* Widget, const TCustomImageList* List, int Index, const TRect& Rect,
+                bool System)
+{
+    if (System) {
+        QStyleOptionHeader option;
+        option.initFrom(Widget);
+        const int width = Index >= 2 ? Rect.Width() * 11 / 16 : Rect.Width();
+        option.rect = QRect(Rect.Left, Rect.Top, width, Rect.Height());
+        option.sortIndicator = (Index & 1) ? QStyleOptionHeader::SortDown : QStyleOptionHeader::SortUp;
+        Widget->style()->drawPrimitive(QStyle::PE_IndicatorHeaderArrow, &option, Canvas->Painter(), Widget);
+    }
+    List->Draw(Canvas, Rect.Left, Rect.Top, Index);
+}
+
+// The part of a marker that shows, found by drawing it once on a clear image.
+TRect MarkerInk(QWidget* Widget, const TCustomImageList* List, int Index, bool System)
+{
+    if (!System)
+        return List->ContentRect(Index);
+    QImage image(List->Width(), List->Height(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    TCanvas canvas;
+    canvas.Attach(&painter);
+    DrawMarker(&canvas, Widget, List, Index, Bounds(0, 0, List->Width(), List->Height()), true);
+    canvas.End();
+    painter.end();
+    return OpaqueBounds(image);
+}
+
 }  // namespace
 
 int TPmGridPainting::TitleButtonWidth() const
@@ -120,6 +156,10 @@ void TPmCustomDBGrid::PaintFiller(const TGridDrawInfo& DrawInfo)
         for (const TLineFixup& fix : FLineFixups)
             painter->fillRect(fix.Rect, Canvas()->ToQColor(fix.Color));
     FLineFixups.clear();
+    // Merged header bands go over the lines between the cells they span.
+    if (painter)
+        PaintHeaderBands(Canvas());
+    FHeaderBands.clear();
 }
 
 void TPmGridPainting::NoteDataLines(const TRect& ARect, TColor Background)
@@ -204,29 +244,24 @@ void TPmCustomDBGrid::DrawTitleCell(int ACol, int ARow, const TRect& ARect, TGri
     TPmColumnTitle* title = shown->Title();
     TRect rect = ARect;
 
-    // Header bands, each as wide as the group of columns it heads.
+    // Header bands, each as wide as the group of columns it heads: every
+    // cell of the group notes the band, which is painted once over the
+    // whole group when the cells are done (PaintHeaderBands).
     const int bands = (FOptions & dgTitleHeaders) && shown == column ? title->HeaderRowCount() : 0;
     for (int i = 0; i < bands && FHeaderRowHeight > 0; ++i) {
-        TRect band(rect.Left, rect.Top, rect.Right, rect.Top + FHeaderRowHeight - GridLineWidth());
+        const TRect band(rect.Left, rect.Top, rect.Right, rect.Top + FHeaderRowHeight - GridLineWidth());
         TRect whole = band;
-        for (TPmColumn* left = title->HeaderLeft(i); left; left = left->Title()->HeaderLeft(i))
-            whole.Left = std::min(whole.Left, CellRect(RawColumn(left->Index()), ARow).Left);
+        for (TPmColumn* left = title->HeaderLeft(i); left; left = left->Title()->HeaderLeft(i)) {
+            const TRect cell = CellRect(RawColumn(left->Index()), ARow);
+            if (!cell.IsEmpty())
+                whole.Left = std::min(whole.Left, cell.Left);
+        }
         for (TPmColumn* right = title->HeaderRight(i); right; right = right->Title()->HeaderRight(i)) {
             const TRect cell = CellRect(RawColumn(right->Index()), ARow);
             if (!cell.IsEmpty())
                 whole.Right = std::max(whole.Right, cell.Right);
         }
-        FillFixed(canvas, band, HeaderColor(), TGridDrawState(gdFixed), true);
-        canvas->Font()->Assign(HeaderFont());
-        TPmCellText text;
-        text.Text = title->HeaderRows(i);
-        text.Alignment = taCenter;
-        text.WordWrap = true;
-        canvas->Painter()->save();
-        canvas->Painter()->setClipRect(band.ToQRect(), Qt::IntersectClip);
-        DrawCellText(canvas, whole, text);
-        canvas->Painter()->restore();
-        FLineFixups.push_back({QRect(band.Left, band.Bottom, band.Width(), GridLineWidth()), FixedLineColor()});
+        NoteHeaderBand(whole, title->HeaderRows(i));
         rect.Top = band.Bottom + GridLineWidth();
     }
 
@@ -249,13 +284,16 @@ void TPmCustomDBGrid::DrawTitleCell(int ACol, int ARow, const TRect& ARect, TGri
     canvas->Font()->Assign(title->Font());
     const QString caption = title->Caption();
 
-    // The sort marker at the right, or after the caption.
+    // The sort marker at the right, or after the caption. Only the part of
+    // the glyph that is drawn takes room from the caption.
     const TCustomImageList* markers = Markers();
     const int marker = shown == column ? title->MarkerIndex() : -1;
     const bool hasMarker = HasImage(markers, marker);
-    TRect markerRect;
+    const bool systemMarker = IsGridThemed() && (FOptionsExt & dgForceSystemMarker);
+    TRect markerRect;  // where the image goes, its transparent edges included
     if (hasMarker) {
-        const int w = markers->Width();
+        const TRect ink = MarkerInk(Handle(), markers, marker, systemMarker);
+        const int w = ink.Width();
         int left = area.Right - margin - w - 1;
         if ((FOptions & dgMarkerAutoAlign) && alignment != taRightJustify) {
             const int textWidth = canvas->TextWidth(caption);
@@ -269,7 +307,8 @@ void TPmCustomDBGrid::DrawTitleCell(int ACol, int ARow, const TRect& ARect, TGri
         // one that follows the caption leaves the caption where it was.
         if (left == area.Right - margin - w - 1)
             area.Right = left - 2;
-        markerRect = Bounds(left, area.Top + (area.Height() - markers->Height()) / 2, w, markers->Height());
+        markerRect = Bounds(left - ink.Left, area.Top + (area.Height() - markers->Height()) / 2, markers->Width(),
+                            markers->Height());
     }
 
     // The title image at the left (centred for an empty caption without marker).
@@ -284,18 +323,8 @@ void TPmCustomDBGrid::DrawTitleCell(int ACol, int ARow, const TRect& ARect, TGri
         }
     }
 
-    if (hasMarker) {
-        const bool systemMarker = IsGridThemed() && (FOptionsExt & dgForceSystemMarker);
-        if (systemMarker) {
-            // The theme's sort arrow, with the number of the glyph over it.
-            QStyleOptionHeader option;
-            option.initFrom(Handle());
-            option.rect = markerRect.ToQRect();
-            option.sortIndicator = (marker & 1) ? QStyleOptionHeader::SortDown : QStyleOptionHeader::SortUp;
-            Handle()->style()->drawPrimitive(QStyle::PE_IndicatorHeaderArrow, &option, canvas->Painter(), Handle());
-        }
-        markers->Draw(canvas, markerRect.Left, markerRect.Top, marker);
-    }
+    if (hasMarker)
+        DrawMarker(canvas, Handle(), markers, marker, markerRect, systemMarker);
 
     TPmCellText text;
     text.Text = caption;
@@ -337,13 +366,18 @@ void TPmCustomDBGrid::DrawDataCell(int ACol, int ARow, const TRect& ARect, TGrid
     }
     canvas->Font()->Assign(column->Font());
 
+    // The current cell counts as focused while the grid or its editor has
+    // the focus, and always with dgAlwaysShowSelection.
+    const bool focusShown = (FOptions & dgAlwaysShowSelection) || Search()->Visible() || PaintFocused();
+    if (focusShown && ACol == Col() && ARow == Row())
+        AState |= gdFocused;
+
     const bool highlight = HighlightCell(dataCol, record, value, AState);
     if (highlight && int32_t(HighlightText()) != clNone)
         canvas->Font()->SetColor(UsedColor(HighlightText(), DefaultHighlightText()));
     if (!Enabled() && !GridDisabled())
         canvas->Font()->SetColor(clGrayText);
 
-    const bool focusShown = (FOptions & dgAlwaysShowSelection) || Search()->Visible() || Focused();
     TSelections selections;
     if ((AState & gdFocused) && focusShown && (FUpdateLock == 0 || (FOptions & dgRowSelect)))
         selections |= slCellSelected;
@@ -366,7 +400,7 @@ void TPmCustomDBGrid::DrawDataCell(int ACol, int ARow, const TRect& ARect, TGrid
         selectionColor = true;
     }
     if ((selections & slRowSelected) && !fixedCol && int32_t(SelectRowColor()) != clNone &&
-        (FOptions & (dgRowSelect | dgAlwaysShowSelection) || Focused())) {
+        (FOptions & (dgRowSelect | dgAlwaysShowSelection) || PaintFocused())) {
         background = UsedColor(SelectRowColor(), DefaultSelectRowColor());
         kind = PkGraph::gcSelectedRow;
         selectionColor = true;
@@ -399,8 +433,9 @@ void TPmCustomDBGrid::DrawDataCell(int ACol, int ARow, const TRect& ARect, TGrid
     else
         Fill(canvas, ARect, fill);
 
+    std::optional<TPainterStateScope> mirrored;
     if (flip) {
-        canvas->Painter()->save();
+        mirrored.emplace(canvas->Painter());
         canvas->Painter()->translate(ARect.Left + ARect.Right, 0);
         canvas->Painter()->scale(-1, 1);
     }
@@ -424,8 +459,7 @@ void TPmCustomDBGrid::DrawDataCell(int ACol, int ARow, const TRect& ARect, TGrid
             DrawCellText(canvas, textRect, text);
         }
     }
-    if (flip)
-        canvas->Painter()->restore();
+    mirrored.reset();
 
     if (OnDrawDataCell && Columns()->State() == csDefault)
         OnDrawDataCell(this, ARect, column->Field(), AState);

@@ -322,6 +322,21 @@ protected:
     // line properties ask for (clNone: the cell's background).
     void NoteDataLines(const TRect& Rect, TColor Background);
 
+    // Whether the grid paints as focused: it or its in-place editor has the
+    // focus (typing in a cell does not make the grid look inactive).
+    bool PaintFocused() const;
+    // Header bands: each title cell of a group notes the band of the whole
+    // group; once the cells are done each band is painted once across it,
+    // its text centred on the group and no line between the cells through it.
+    void NoteHeaderBand(const TRect& Rect, const QString& Text);
+    void PaintHeaderBands(TCanvas* Canvas);
+    struct THeaderBand
+    {
+        TRect Rect;
+        QString Text;
+    };
+    std::vector<THeaderBand> FHeaderBands;
+
     // Lines painted over the generic grid's own once the cells are done.
     struct TLineFixup
     {
@@ -333,12 +348,17 @@ protected:
     // moves it to the painted row for the moment.
     int FCurrentRecord = -1;
 
+    // The grid's constructor hands the grid over once it exists; nothing
+    // here may reach the grid before.
+    void AttachGrid(TPmCustomDBGrid* AGrid);
+
 private:
-    TPmCustomDBGrid* Grid();
-    const TPmCustomDBGrid* Grid() const;
+    TPmCustomDBGrid* Grid() { return FGrid; }
+    const TPmCustomDBGrid* Grid() const { return FGrid; }
     void SetLookColor(TColor& Field, TColor Value, bool Layout);
     void SetImageList(TCustomImageList*& Field, TCustomImageList* Value);
 
+    TPmCustomDBGrid* FGrid = nullptr;
     TColor FHeaderColor = clBtnFace;
     TColor FFillerColor = clBtnFace;
     bool FFillerCustom = false;

@@ -12,6 +12,8 @@
 #include "platform/db/Field.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Colors.h"
+#include "platform/ui/InplaceEdit.h"
+#include "platform/ui/PainterScope.h"
 
 #include <QPainter>
 #include <QStyle>
@@ -80,6 +82,39 @@ bool TPmGridPainting::HighlightCell(int DataCol, int DataRow, const QString& Val
     if ((State & gdFocused) || (currentRow && (grid->Options() & dgRowSelect) && (State & gdSelected)))
         return true;
     return IsMultiSelected(DataCol, DataRow);
+}
+
+bool TPmGridPainting::PaintFocused() const
+{
+    const TPmCustomDBGrid* grid = Grid();
+    const TInplaceEdit* editor = grid->InplaceEditor();
+    return grid->Focused() || (editor && editor->Focused());
+}
+
+void TPmGridPainting::NoteHeaderBand(const TRect& Rect, const QString& Text)
+{
+    for (const THeaderBand& band : FHeaderBands)
+        if (band.Rect == Rect && band.Text == Text)
+            return;
+    FHeaderBands.push_back({Rect, Text});
+}
+
+void TPmGridPainting::PaintHeaderBands(TCanvas* Canvas)
+{
+    TPmCustomDBGrid* grid = Grid();
+    const int line = grid->GridLineWidth();
+    for (const THeaderBand& band : FHeaderBands) {
+        FillFixed(Canvas, band.Rect, HeaderColor(), TGridDrawState(gdFixed), true);
+        Canvas->Font()->Assign(grid->HeaderFont());
+        TPmCellText text;
+        text.Text = band.Text;
+        text.Alignment = taCenter;
+        text.WordWrap = true;
+        DrawCellText(Canvas, band.Rect, text);
+        if (line > 0)
+            Canvas->Painter()->fillRect(QRect(band.Rect.Left, band.Rect.Bottom, band.Rect.Width(), line),
+                                        Canvas->ToQColor(FixedLineColor()));
+    }
 }
 
 QString TPmGridPainting::GetTotalText(TPmColumn* Column, int Index, TTextKind Kind)
@@ -195,7 +230,7 @@ TRect TPmGridPainting::DrawCellImage(TCanvas* Canvas, const TRect& Rect, TPmColu
     x += Column->ImageOffsetX();
     y += Column->ImageOffsetY();
     QPainter* painter = Canvas->Painter();
-    painter->save();
+    TPainterStateScope state(painter);  // a graphic that fails to draw may raise
     painter->setClipRect(band.ToQRect(), Qt::IntersectClip);
     // The column's own images win over the theme's box.
     const bool themedBox = Column->CheckBox() && Column->CheckBoxThemed() && !Column->Images();
@@ -227,7 +262,6 @@ TRect TPmGridPainting::DrawCellImage(TCanvas* Canvas, const TRect& Rect, TPmColu
         default: list->Draw(Canvas, x, y, Image.Index); break;
         }
     }
-    painter->restore();
     return textRect;
 }
 

@@ -90,22 +90,20 @@ PmGlyphs::TColorMap CheckBoxTint()
 TPmGridPainting::TPmGridPainting()
     : FIndicators(GlyphList(PmGlyphs::PMINDICATORS, {})),
       FCheckBoxes(GlyphList(PmGlyphs::PMCHECKBOXES, CheckBoxTint())),
-      FExpandBoxes(GlyphList(PmGlyphs::PMEXPANDBOXES, {})),
-      FGradient(std::make_unique<TPmGridGradient>(Grid()))
+      FExpandBoxes(GlyphList(PmGlyphs::PMEXPANDBOXES, {}))
 {
-    FGradient->OnChange = [this](TObject*) { Changed(false); };
 }
 
 TPmGridPainting::~TPmGridPainting() = default;
 
-TPmCustomDBGrid* TPmGridPainting::Grid()
+// This part is built before the grid it belongs to, so it may not treat
+// itself as the grid until the grid's constructor hands itself over; the
+// gradient, which repaints its control, waits for that too.
+void TPmGridPainting::AttachGrid(TPmCustomDBGrid* AGrid)
 {
-    return static_cast<TPmCustomDBGrid*>(this);
-}
-
-const TPmCustomDBGrid* TPmGridPainting::Grid() const
-{
-    return static_cast<const TPmCustomDBGrid*>(this);
+    FGrid = AGrid;
+    FGradient = std::make_unique<TPmGridGradient>(AGrid);
+    FGradient->OnChange = [this](TObject*) { Changed(false); };
 }
 
 void TPmGridPainting::Changed(bool Layout)

@@ -8,6 +8,7 @@
 
 #include "pack/grid/PmGridPaint.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/PainterScope.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -145,7 +146,8 @@ TRect DrawCellText(TCanvas* Canvas, const TRect& Rect, const TPmCellText& T)
     else if (valign == tvCenter)
         top += spare / 2;
 
-    painter->save();
+    // The search comparison is replaceable and may raise.
+    TPainterStateScope state(painter);
     painter->setClipRect(Rect.ToQRect(), Qt::IntersectClip);
     painter->setPen(Canvas->ToQColor(Canvas->Font()->Color()));
     bool searching = !T.SearchText.isEmpty();
@@ -174,7 +176,6 @@ TRect DrawCellText(TCanvas* Canvas, const TRect& Rect, const TPmCellText& T)
         painter->drawText(QPoint(x, top + metrics.ascent()), line);
         top += h;
     }
-    painter->restore();
     return hit;
 }
 

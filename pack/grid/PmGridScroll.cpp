@@ -436,13 +436,7 @@ void TPmCustomDBGrid::UpdateTotals(bool CheckAutoUpdate)
 
 void TPmCustomDBGrid::RunTotals()
 {
-    if (FInUpdateTotals)
-        return;
-    {
-        TFlagScope guard(FInUpdateTotals);
-        LoadTotals();
-    }
-    TotalsUpdated();
+    CalcTotals(false);
 }
 
 void TPmCustomDBGrid::UpdateListItems(bool CheckAutoUpdate)

@@ -278,14 +278,14 @@ void TPmColumnTitle::SetWordWrap(bool Value)
     Changed(false);
 }
 
-void TPmColumnTitle::SetPopupMenu(TComponent* Value)
+void TPmColumnTitle::SetPopupMenu(TPopupMenu* Value)
 {
     FPopupMenu = Value;
     if (Value && Grid())
         Value->FreeNotification(Grid());
 }
 
-void TPmColumnTitle::SetDropDownMenu(TComponent* Value)
+void TPmColumnTitle::SetDropDownMenu(TPopupMenu* Value)
 {
     if (Value == FDropDownMenu)
         return;

@@ -56,24 +56,27 @@ void TPmCustomDBGrid::CalcTotals(bool Selected)
 {
     if (FInUpdateTotals)
         return;
+    bool computed = false;
     {
         TFlagScope busy(FInUpdateTotals);
-        ComputeTotals(Selected);
+        computed = ComputeTotals(Selected);
     }
     // The rows that follow the selection show or hide with it.
     if (Selected)
         SetOptionsEx(FOptionsEx);
-    TotalsUpdated();
+    // Only totals that were computed are news.
+    if (computed)
+        TotalsUpdated();
 }
 
-void TPmCustomDBGrid::ComputeTotals(bool Selected)
+bool TPmCustomDBGrid::ComputeTotals(bool Selected)
 {
     TDataSet* dataSet = FDataLink->Active() ? DataSet() : nullptr;
     if (dataSet && dataSet->State() != dsBrowse)
-        return;  // the grid asks again once the edit is posted
+        return false;  // the grid asks again once the edit is posted
     TPmGridTotals* totals = Totals();
     if (!totals->CalcValues())
-        return;
+        return false;
 
     // Pass cpReset: which totals take part.
     const TPmGridOptionsEx options = FOptionsEx;
@@ -158,6 +161,7 @@ void TPmCustomDBGrid::ComputeTotals(bool Selected)
         caption->Column()->TotalChanged(caption);
     if (Selected)
         InvalidateGrid();
+    return true;
 }
 
 // The selection settled: the totals learn it, and those that follow it

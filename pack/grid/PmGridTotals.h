@@ -17,6 +17,7 @@
 #include "platform/rtl/Collection.h"
 #include "platform/rtl/Reflection.h"
 #include "platform/ui/Graphics.h"
+#include "platform/ui/ImgList.h"
 
 #include <memory>
 
@@ -347,13 +348,14 @@ class TPmGridTotals : public TPersistent
     Q_PROPERTY(int DataMaxRow READ DataMaxRow WRITE SetDataMaxRow)
     Q_PROPERTY(TFont* Font READ Font WRITE SetFont)
     PM_STORED(Font, IsFontStored)
+    Q_PROPERTY(TCustomImageList* Images READ Images WRITE SetImages)
     Q_PROPERTY(int LinesCount READ LinesCount WRITE SetLinesCount)
     Q_PROPERTY(TColor SelectedColor READ SelectedColor WRITE SetSelectedColor)
     PM_DEFAULT(BoxStyle, cbAuto)
     PM_DEFAULT(CalcValues, 1)
     PM_DEFAULT(DataMaxRow, 5)
     PM_DEFAULT(LinesCount, 1)
-    PM_DEFAULT(SelectedColor, clDefault)
+    PM_DEFAULT(SelectedColor, $20000000)  // clDefault
 public:
     explicit TPmGridTotals(TPmCustomDBGrid* AGrid);
     ~TPmGridTotals() override;

@@ -20,6 +20,7 @@
 // position keeping and delayed updates), PmGridPaint.cpp (cell painting).
 
 #include "pack/grid/PmGridColumns.h"
+#include "pack/grid/PmGridHints.h"
 #include "pack/grid/PmGridInputTypes.h"
 #include "pack/grid/PmGridOptions.h"
 #include "pack/grid/PmGridPaint.h"
@@ -30,6 +31,8 @@
 #include "platform/ui/Grids.h"
 
 #include <QByteArray>
+#include <QDrag>
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -771,7 +774,8 @@ private:
     enum TRowStep { rsSelect, rsUnselect, rsInvert };
     void StepRows(TRowStep Step);
     void SelectionSettled();
-    void ComputeTotals(bool Selected);
+    // False when nothing was computed (an edit pending, CalcValues off).
+    bool ComputeTotals(bool Selected);
 
     // Made on first use, like the owned objects above.
     mutable std::unique_ptr<TPmBookmarkList> FSelectedRows;
@@ -786,6 +790,56 @@ private:
     int FSelectionMaxCol = -1;
     bool FRowsChanged = false;
     bool FColsChanged = false;
+
+    // =================================================================
+    // ---- hints, mouse scrolling, dragging rows and the grid's function
+    //      keys (PmGridHints.cpp, PmGridMouseScroll.cpp) ----
+    // =================================================================
+public:
+    TPmHintOptions HintOptions() const { return FHintOptions; }
+    void SetHintOptions(TPmHintOptions Value) { FHintOptions = Value; }
+    void SwitchHintOptions(TPmHintOptions Part, bool State);
+    const QString& FillerHint() const { return FFillerHint; }
+    void SetFillerHint(const QString& Value) { FFillerHint = Value; }
+    const QString& IndicatorHint() const { return FIndicatorHint; }
+    void SetIndicatorHint(const QString& Value) { FIndicatorHint = Value; }
+    // The hint a point of the client area shows (empty: none), with the kind
+    // of cell and the rectangle the hint belongs to.
+    QString CellHint(const TPoint& P, THintCell& Kind, TRect& Area);
+    // A press on a data row followed by a move of the mouse drags the
+    // selected rows (or the current one) out of the grid as text.
+    bool DragRows() const { return FDragRows; }
+    void SetDragRows(bool Value) { FDragRows = Value; }
+    // Whether the mouse scrolls the grid by the timer now.
+    bool MouseScrolling() const { return FScrollTimer != nullptr; }
+
+    TPmCellHintEvent OnCellHint;
+
+protected:
+    bool CMHintShow(THintInfo& HintInfo) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void CMCancelMode(TControl* Sender) override;
+    // A left press on a data row: mouse scrolling or row dragging may start.
+    void StartMouseTracking(TShiftState Shift, int X, int Y);
+    // Mouse scrolling and row dragging end (release, cancel, lost focus).
+    void StopMouseTracking();
+    // F3, Ctrl+F3 and F4 as far as the grid itself answers them; true when
+    // the key was taken.
+    bool GridFunctionKey(Word Key, TShiftState Shift);
+
+private:
+    void MouseScrollStep();
+    void StartRowDrag();
+
+    TPmHintOptions FHintOptions = DefaultHintOptions;
+    QString FFillerHint;
+    QString FIndicatorHint;
+    bool FDragRows = false;
+    bool FScrollTracking = false;  // a left press on a data row is held
+    bool FDragPending = false;     // that press may still become a row drag
+    TPoint FScrollMousePos;        // where the mouse was last seen while held
+    std::unique_ptr<QTimer> FScrollTimer;
+    QPointer<QDrag> FRowDrag;      // the last rows dragged out, owned by the window
 };
 
 // The layout bracket as a scope: the outermost end lays the grid out once.
@@ -843,6 +897,10 @@ class TPmGrid : public TPmCustomDBGrid
     Q_PROPERTY(bool StretchMode READ StretchMode WRITE SetStretchMode)
     Q_PROPERTY(int StretchWidthMin READ StretchWidthMin WRITE SetStretchWidthMin)
     Q_PROPERTY(int StretchWidthMax READ StretchWidthMax WRITE SetStretchWidthMax)
+    Q_PROPERTY(bool DragRows READ DragRows WRITE SetDragRows)
+    Q_PROPERTY(QString FillerHint READ FillerHint WRITE SetFillerHint)
+    Q_PROPERTY(PmGrids::Hints::TPmHintOptions HintOptions READ HintOptions WRITE SetHintOptions)
+    Q_PROPERTY(QString IndicatorHint READ IndicatorHint WRITE SetIndicatorHint)
     PM_DEFAULT(FixedCols, 0)
     PM_DEFAULT(HeaderLinesCount, 1)
     PM_DEFAULT(IndicatorWidth, 20)
@@ -857,6 +915,8 @@ class TPmGrid : public TPmCustomDBGrid
     PM_DEFAULT(StretchMode, 0)
     PM_DEFAULT(StretchWidthMin, -1)
     PM_DEFAULT(StretchWidthMax, -1)
+    PM_DEFAULT(DragRows, 0)
+    PM_DEFAULT(HintOptions, [hoTitleHints, hoShowTitleHints, hoEditorHints, hoShowToolTips, hoShowTotalToolTips])
 public:
     Q_INVOKABLE explicit TPmGrid(TComponent* AOwner = nullptr);
 };

@@ -12,17 +12,21 @@ namespace {
 
 constexpr QRgb Ink = 0xFF000000;
 
-// Digits 1 to 9 in a 3 x 5 pixel font, one row of three bits per line.
-constexpr unsigned char Digits[9][5] = {
-    {2, 6, 2, 2, 7}, {6, 1, 2, 4, 7}, {6, 1, 2, 1, 6}, {5, 5, 7, 1, 1}, {7, 4, 6, 1, 6},
-    {3, 4, 6, 5, 2}, {7, 1, 2, 2, 2}, {2, 5, 2, 5, 2}, {2, 5, 3, 1, 6},
+// Digits 1 to 9 in a 5 x 7 pixel font, one row of five bits per line: the
+// size of a small caption's figures, so a number reads at a glance.
+constexpr unsigned char Digits[9][7] = {
+    {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E}, {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F},
+    {0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E}, {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02},
+    {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E}, {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E},
+    {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08}, {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E},
+    {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C},
 };
 
 void Digit(TGlyphCanvas& C, int Number, qreal X, qreal Y)
 {
-    for (int row = 0; row < 5; ++row)
-        for (int col = 0; col < 3; ++col)
-            if (Digits[Number - 1][row] & (4 >> col))
+    for (int row = 0; row < 7; ++row)
+        for (int col = 0; col < 5; ++col)
+            if (Digits[Number - 1][row] & (0x10 >> col))
                 C.Rect(X + col, Y + row, 1, 1, Ink);
 }
 
@@ -55,13 +59,15 @@ void DrawMarkers(TGlyphCanvas& C)
     Ascending(C, 8.5, 12, 6);
     C.Cell(1);
     Descending(C, 8.5, 6, 6);
+    // Numbered: the triangle at the left (pixels 1 to 9), the figure after
+    // a one-pixel gap (11 to 15), both ending on the same bottom row.
     for (int number = 1; number <= 9; ++number) {
         C.Cell(2 * number);
-        Ascending(C, 6.5, 11, 5);
-        Digit(C, number, 12, 6);
+        Ascending(C, 5.5, 11, 5);
+        Digit(C, number, 11, 4);
         C.Cell(2 * number + 1);
-        Descending(C, 6.5, 6, 5);
-        Digit(C, number, 12, 6);
+        Descending(C, 5.5, 6, 5);
+        Digit(C, number, 11, 4);
     }
 }
 

@@ -7,6 +7,26 @@
 
 namespace {
 
+// The 3-D light sits between the button face and the button highlight, as
+// on the window system: lighter than the face, so that stripes and inner
+// bevels in it stay light and grid lines stay visible on them. Qt's
+// Midlight is darker than the face on its own palettes, so it does not
+// serve; a palette whose light is no lighter than its face gets a step
+// above the face.
+QColor ThreeDLight(const QPalette& P)
+{
+    const QColor face = P.color(QPalette::Button);
+    QColor light = P.color(QPalette::Light);
+    int share = 2;  // half way to the light
+    if (light.lightness() <= face.lightness()) {
+        light = Qt::white;
+        share = 8;  // an eighth of the way to white
+    }
+    auto towards = [&](int From, int To) { return From + (To - From + share - 1) / share; };
+    return QColor(towards(face.red(), light.red()), towards(face.green(), light.green()),
+                  towards(face.blue(), light.blue()));
+}
+
 QColor SystemColor(int Index, const QPalette& P)
 {
     using R = QPalette::ColorRole;
@@ -32,7 +52,7 @@ QColor SystemColor(int Index, const QPalette& P)
     case 19: return P.color(R::WindowText);                      // inactive caption text
     case 20: return P.color(R::Light);                           // button highlight
     case 21: return P.color(R::Shadow);                          // 3-D dark shadow
-    case 22: return P.color(R::Midlight);                        // 3-D light
+    case 22: return ThreeDLight(P);                              // 3-D light
     case 23: return P.color(R::ToolTipText);
     case 24: return P.color(R::ToolTipBase);
     case 26: return P.color(R::Link);                            // hot light

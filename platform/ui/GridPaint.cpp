@@ -9,6 +9,7 @@
 
 #include "platform/ui/Grids.h"
 #include "platform/ui/InplaceEdit.h"
+#include "platform/ui/PainterScope.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -74,17 +75,19 @@ void TCustomGrid::Paint()
                     state |= gdSelected;
             }
             if (!cell.IsEmpty()) {
-                painter->save();
-                if (FDefaultDrawing)
-                    PaintCellBackground(cell, state);
-                else {
-                    canvas->Font()->Assign(Font());
-                    canvas->Brush()->SetColor(fixed ? FFixedColor : Color());
+                {
+                    // Whatever the cell did to clip or transform ends with it,
+                    // also when a painting handler raises.
+                    TPainterStateScope cellState(painter);
+                    if (FDefaultDrawing)
+                        PaintCellBackground(cell, state);
+                    else {
+                        canvas->Font()->Assign(Font());
+                        canvas->Brush()->SetColor(fixed ? FFixedColor : Color());
+                    }
+                    DrawCell(col, row, cell, state);
                 }
-                DrawCell(col, row, cell, state);
-                // Whatever the cell did to clip or transform ends with it; the
-                // canvas puts its font, pen and brush back on the painter.
-                painter->restore();
+                // The canvas puts its font, pen and brush back on the painter.
                 canvas->Refresh();
                 if (FDefaultDrawing && fixed && FDrawingStyle == gdsClassic && vertLine && horzLine) {
                     // A raised edge inside the fixed cell.

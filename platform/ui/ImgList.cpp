@@ -193,6 +193,30 @@ QImage TCustomImageList::Image(int Index, qreal Ratio) const
     return entry.Scaled.last();
 }
 
+TRect OpaqueBounds(const QImage& Image)
+{
+    const QImage image = Image.convertToFormat(QImage::Format_ARGB32);
+    int left = image.width(), top = image.height(), right = 0, bottom = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(line[x]) != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x + 1);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y + 1);
+            }
+    }
+    return right > left ? TRect(left, top, right, bottom) : TRect();
+}
+
+TRect TCustomImageList::ContentRect(int Index) const
+{
+    if (Index < 0 || Index >= Count())
+        return TRect();
+    return OpaqueBounds(FImages[Index].Image);
+}
+
 bool TCustomImageList::GetBitmap(int Index, TBitmap* Bitmap) const
 {
     if (!Bitmap || Index < 0 || Index >= Count())

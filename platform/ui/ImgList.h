@@ -60,6 +60,11 @@ public:
     // to fill that many pixels, the logical image at ratio 1 (a null image
     // when out of range).
     QImage Image(int Index, qreal Ratio = 1) const;
+    // The smallest rectangle of the logical image (0, 0 at its top left)
+    // that holds every pixel not fully transparent; empty for an image that
+    // shows nothing or an index out of range. Lets a caller reserve only
+    // the room an image draws in.
+    TRect ContentRect(int Index) const;
     // Copies the image into Bitmap, sized to the list.
     bool GetBitmap(int Index, TBitmap* Bitmap) const;
 
@@ -96,6 +101,10 @@ private:
     bool FMasked = true;
     QList<TEntry> FImages;
 };
+
+// The smallest rectangle of Image (in its pixels) that holds every pixel
+// not fully transparent; empty when none shows.
+TRect OpaqueBounds(const QImage& Image);
 
 // An image greyed the way the application's style shows disabled icons.
 QImage DisabledImage(const QImage& Image);

@@ -187,6 +187,28 @@ TEST_F(PmGridColumns, DefaultColumnsFollowTheFields)
     EXPECT_GT(columns->Columns(1)->Width(), narrow);
 }
 
+TEST_F(PmGridColumns, AFieldHiddenAtRunTimeLosesItsDefaultColumn)
+{
+    Open();
+    TPmGridColumns* columns = Grid->Columns();
+    ASSERT_EQ(columns->Count(), 4);
+    const QString last = columns->Columns(3)->FieldName();
+    const QString hidden = columns->Columns(2)->FieldName();
+    Data->FieldByName(hidden)->SetVisible(false);
+    QApplication::processEvents();
+    ASSERT_EQ(Grid->FieldCount(), 3);
+    ASSERT_EQ(columns->Count(), 3);
+    for (int i = 0; i < columns->Count(); ++i)
+        EXPECT_NE(columns->Columns(i)->FieldName(), hidden) << i;
+    EXPECT_EQ(columns->Columns(2)->FieldName(), last);
+    // Shown again, it comes back in its place among the fields.
+    Data->FieldByName(hidden)->SetVisible(true);
+    QApplication::processEvents();
+    ASSERT_EQ(columns->Count(), 4);
+    EXPECT_EQ(columns->Columns(2)->FieldName(), hidden);
+    EXPECT_EQ(columns->Columns(3)->FieldName(), last);
+}
+
 TEST_F(PmGridColumns, CustomisedColumnsKeepWhatWasSet)
 {
     Open();

@@ -4,6 +4,10 @@
 #include "GridFixture.h"
 
 #include "platform/db/Field.h"
+#include "platform/rtl/Filer.h"
+#include "platform/rtl/Streams.h"
+
+#include <QRegularExpression>
 
 namespace PmGridTest {
 
@@ -173,6 +177,65 @@ TEST_F(PmGridFilterText, TreeColumnNamesMatchWholeNamesOnly)
     tree->UpdateExpandBoxes(QStringLiteral("Id;x"), true);
     EXPECT_TRUE(Grid->Columns()->Columns(0)->ExpandBoxTree());
     EXPECT_FALSE(Grid->Columns()->Columns(1)->ExpandBoxTree());
+}
+
+}  // namespace PmGridTest
+
+namespace PmGridTest {
+
+// Writing a fresh grid stores none of its option objects' properties: each
+// default is declared in a form the storage rule reads.
+TEST(PmGridOptionObjects, AFreshGridStoresNoneOfItsOptionObjects)
+{
+    TPmGrid grid;
+    grid.SetName(QStringLiteral("Grid1"));
+    TMemoryStream stream;
+    WriteComponent(&stream, &grid);
+    const QString written = QString::fromLatin1(QByteArray(stream.Memory(), int(stream.Size())));
+    // The visual style is the one property the format always stores: it
+    // tells a reader which preset the six spacings come from.
+    QStringList stored;
+    static const QRegularExpression name(
+        QStringLiteral("(FilterGrid|Search|Settings|TreeView|GridStyle|ScrollProp|Totals)\\.[A-Za-z]+"));
+    for (auto it = name.globalMatch(written); it.hasNext();)
+        stored << it.next().captured(0);
+    EXPECT_EQ(stored, QStringList{QStringLiteral("GridStyle.VisualStyle")});
+    // The set defaults read as what the objects start with.
+    const PPropInfo clauses = GetPropInfo(grid.FilterGrid(), QStringLiteral("Clauses"));
+    ASSERT_TRUE(clauses);
+    EXPECT_TRUE(clauses->HasDefault());
+    EXPECT_EQ(clauses->DefaultValue(), Int64(grid.FilterGrid()->Clauses().toInt()));
+    const PPropInfo periods = GetPropInfo(grid.FilterGrid(), QStringLiteral("Periods"));
+    ASSERT_TRUE(periods);
+    EXPECT_EQ(periods->DefaultValue(), Int64(grid.FilterGrid()->Periods().toInt()));
+    // A changed member is stored again.
+    grid.FilterGrid()->SwitchClauses(fcLike, false);
+    TMemoryStream changed;
+    WriteComponent(&changed, &grid);
+    EXPECT_TRUE(QByteArray(static_cast<const char*>(changed.Memory()), int(changed.Size())).contains("FilterGrid.Clauses"));
+}
+
+// With ParentStyle the scroll bars take the look the fixed style calls for;
+// setting a style of their own ends that.
+TEST(PmGridOptionObjects, ScrollBarStyleFollowsTheFixedStyle)
+{
+    TPmGrid grid;
+    TPmScrollProp* bars = grid.ScrollProp();
+    ASSERT_TRUE(bars->ParentStyle());
+    const std::pair<TFixedStyle, TScrollBarStyle> table[] = {
+        {fsDefault, ssRegular}, {fsSoft, ssRegular}, {fsNice, ssFlat},      {fsGreat, ssFlat},
+        {fsFine, ssFlat},       {fsFlat, ssHotTrack}, {fsGray, ssHotTrack}, {fsMild, ssHotTrack},
+    };
+    for (const auto& [fixed, style] : table) {
+        grid.SetFixedStyle(fixed);
+        EXPECT_EQ(bars->Style(), style) << int(fixed);
+    }
+    bars->SetStyle(ssFlat);
+    EXPECT_FALSE(bars->ParentStyle());
+    grid.SetFixedStyle(fsFlat);
+    EXPECT_EQ(bars->Style(), ssFlat);
+    bars->SetParentStyle(true);
+    EXPECT_EQ(bars->Style(), ssHotTrack);
 }
 
 }  // namespace PmGridTest

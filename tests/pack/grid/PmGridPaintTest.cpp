@@ -3,10 +3,14 @@
 
 #include "GridFixture.h"
 #include "pack/resources/PmGlyphs.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/ui/InplaceEdit.h"
 #include "platform/ui/Colors.h"
 
 #include <QBuffer>
 #include <QPainter>
+#include <QStyle>
+#include <QtTest/QTest>
 
 using namespace PmGridTest;
 
@@ -716,6 +720,7 @@ TEST_P(PmGridPaintFull, ShowsEveryKindOfCell)
     Grid->SetStripeColor(clDefault);
     Grid->SetLinesCount(2);
     Grid->SetBounds(0, 0, 480, 300);
+    Grid->SetFixedTheme(ftNone);  // plain fixed cells: the band's pixels are its colour and its text
     Open();
     Grid->Columns()->SetState(csCustomized);
     TPmColumn* id = Column(0);
@@ -759,5 +764,258 @@ INSTANTIATE_TEST_SUITE_P(Looks, PmGridPaintFull, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& Info) {
                              return Info.param ? "Themed" : "Classic";
                          });
+
+}  // namespace
+
+namespace {
+
+// ---- focus, bands, stripes, markers, a failing handler ----
+
+class PmGridPaintLook : public PmGridPaint
+{
+protected:
+    TColor CellColor() { return Grid->UsedColor(Grid->SelectCellColor(), Grid->DefaultSelectCellColor()); }
+    TColor RowColor() { return Grid->UsedColor(Grid->SelectRowColor(), Grid->DefaultSelectRowColor()); }
+    bool Mostly(const QImage& Image, const TRect& Rect, TColor Color)
+    {
+        return CountColor(Image, Rect, Color) > Rect.Width() * Rect.Height() / 2;
+    }
+    void Unfocus()
+    {
+        Grid->Handle()->clearFocus();
+        QApplication::processEvents();
+        ASSERT_FALSE(Grid->Handle()->hasFocus());
+    }
+};
+
+TEST_F(PmGridPaintLook, AlwaysShowSelectionPaintsTheCurrentCellWithoutTheFocus)
+{
+    Open();
+    Unfocus();
+    const TRect current = Grid->CellRect(Grid->Col(), Grid->Row());
+    const TRect sameRow = Grid->CellRect(Grid->Col() + 1, Grid->Row());
+    // Unfocused without the option: neither the cell nor the row is marked.
+    QImage image = Grab();
+    EXPECT_FALSE(Mostly(image, current, CellColor()));
+    EXPECT_FALSE(Mostly(image, sameRow, RowColor()));
+    // With it, the current cell shows as focused and its row as current.
+    Grid->SetOptions(Grid->Options() | dgAlwaysShowSelection);
+    Repaint();
+    image = Grab();
+    image.save(QStringLiteral("/tmp/pm_grid_always_show_selection.png"));
+    EXPECT_TRUE(Mostly(image, current, CellColor()));
+    EXPECT_TRUE(Mostly(image, sameRow, RowColor()));
+}
+
+TEST_F(PmGridPaintLook, TheCurrentRowKeepsItsColourWhileTheEditorHasTheFocus)
+{
+    Open();
+    Grid->Handle()->activateWindow();
+    Grid->Handle()->setFocus();
+    QApplication::processEvents();
+    const TRect sameRow = Grid->CellRect(Grid->Col() + 1, Grid->Row());
+    const QImage browsing = Grab();
+    EXPECT_TRUE(Mostly(browsing, sameRow, RowColor()));
+    QTest::keyClick(Grid->Handle(), Qt::Key_F2);
+    QApplication::processEvents();
+    ASSERT_TRUE(Grid->EditorMode());
+    ASSERT_TRUE(Grid->InplaceEditor()->Focused());
+    const QImage editing = Grab();
+    editing.save(QStringLiteral("/tmp/pm_grid_editing_row.png"));
+    EXPECT_TRUE(Mostly(editing, sameRow, RowColor()));
+    // Focus gone to another window: the row is no longer marked.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    other.setFocus();
+    QApplication::processEvents();
+    if (!Grid->Handle()->hasFocus() && !Grid->InplaceEditor()->Focused()) {
+        EXPECT_FALSE(Mostly(Grab(), sameRow, RowColor()));
+    }
+}
+
+TEST_F(PmGridPaintLook, AMergedHeaderBandIsPaintedOnceAcrossItsGroup)
+{
+    Grid->SetBounds(0, 0, 480, 300);
+    Grid->SetFixedTheme(ftNone);  // plain fixed cells: the band's pixels are its colour and its text
+    Open();
+    Grid->Columns()->SetState(csCustomized);
+    Column(1)->Title()->SetHeader(QStringLiteral("Who and where"));
+    Column(2)->Title()->SetHeader(QStringLiteral("Who and where"));
+    Column(1)->SetWidth(60);
+    Column(2)->SetWidth(60);
+    QApplication::processEvents();
+    const QImage image = Grab();
+    image.save(QStringLiteral("/tmp/pm_grid_header_band.png"));
+    const TRect left = Grid->CellRect(Grid->RawColumn(1), 0);
+    const TRect right = Grid->CellRect(Grid->RawColumn(2), 0);
+    const QRect ink = InkBox(image, QRect(left.Left + 2, left.Top + 2, right.Right - left.Left - 4, 14));
+    ASSERT_FALSE(ink.isEmpty());
+    // The text runs across the border between the cells and is centred on the pair.
+    EXPECT_LT(ink.left(), left.Right - 2);
+    EXPECT_GT(ink.right(), left.Right + 2);
+    EXPECT_LE(std::abs((ink.left() + ink.right()) / 2 - (left.Left + right.Right) / 2), 3);
+    // No line of the fixed-line colour crosses the band where the cells meet.
+    const QRgb line = ColorToQColor(Grid->FixedLineColor()).rgb();
+    for (int y = left.Top + 1; y <= left.Top + 3; ++y)
+        EXPECT_NE(image.pixel(left.Right, y) | 0xFF000000u, line | 0xFF000000u) << y;
+    // Under the band each cell keeps its own title and the line between them.
+    EXPECT_EQ(image.pixel(left.Right, left.Bottom - 3) | 0xFF000000u, line | 0xFF000000u);
+}
+
+TEST_F(PmGridPaintLook, DefaultStripesAreLighterThanTheButtonFaceOnEveryPalette)
+{
+    const QPalette saved = QApplication::palette();
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(53, 53, 53));
+    dark.setColor(QPalette::Base, QColor(35, 35, 35));
+    dark.setColor(QPalette::Button, QColor(53, 53, 53));
+    dark.setColor(QPalette::Light, QColor(80, 80, 80));
+    dark.setColor(QPalette::Midlight, QColor(66, 66, 66));
+    QPalette flatLight = QApplication::style()->standardPalette();
+    flatLight.setColor(QPalette::Light, flatLight.color(QPalette::Button));
+    const QPalette palettes[] = {QApplication::style()->standardPalette(), dark, flatLight};
+    Grid->SetStripeColor(clDefault);
+    Open();
+    int n = 0;
+    for (const QPalette& palette : palettes) {
+        SCOPED_TRACE(n);
+        QApplication::setPalette(palette);
+        Repaint();
+        const QImage image = Grab();
+        image.save(QStringLiteral("/tmp/pm_grid_stripes_%1.png").arg(n++));
+        const TRect odd = Grid->CellRect(Grid->Col() + 1, 4);
+        const QColor stripe = image.pixelColor(odd.Left + odd.Width() - 3, odd.Top + 2);
+        const QColor face = palette.color(QPalette::Button);
+        EXPECT_GT(stripe.lightness(), face.lightness());
+        // The grid lines stay visible on the stripe.
+        const QColor line = image.pixelColor(odd.Left + odd.Width() - 3, odd.Bottom);
+        EXPECT_NE(line.rgb(), stripe.rgb());
+    }
+    QApplication::setPalette(saved);
+}
+
+TEST_F(PmGridPaintLook, AMarkerTakesOnlyTheRoomItDraws)
+{
+    for (bool themed : {true, false}) {
+        SCOPED_TRACE(themed);
+        Grid->SetFixedTheme(themed ? ftDefault : ftNone);
+        if (!Data->Active())
+            Open();
+        Column(1)->SetWidth(58);
+        Column(1)->Title()->SetCaption(QStringLiteral("City"));
+        Column(1)->Title()->SetButton(false);
+        Column(1)->Title()->SetMarkerIndex(-1);
+        QApplication::processEvents();
+        const QRect title = Cell(Grid->RawColumn(1), 0);
+        const QImage plain = Grab();
+        Column(1)->Title()->SetMarkerIndex(0);
+        QApplication::processEvents();
+        const QImage sorted = Grab();
+        sorted.save(QStringLiteral("/tmp/pm_grid_marker_room_%1.png").arg(themed ? "themed" : "classic"));
+        // The caption shows as it did without the marker: no "C..." in 58 pixels.
+        const int caption = QFontMetrics(Grid->TitleFont()->ToQFont()).horizontalAdvance(QStringLiteral("City"));
+        const QRect text(title.left() + 1, title.top() + 2, caption + 4, title.height() - 4);
+        EXPECT_EQ(sorted.copy(text), plain.copy(text));
+        // The marker shows, its drawn part ending near the cell's right edge.
+        QRect ink;  // where the marker changed the title
+        for (int y = title.top(); y <= title.bottom(); ++y)
+            for (int x = title.left(); x <= title.right(); ++x)
+                if (sorted.pixel(x, y) != plain.pixel(x, y))
+                    ink |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_GT(ink.left(), text.right());
+        EXPECT_LE(ink.right(), title.right());
+        EXPECT_LT(ink.width(), 16);
+        if (!themed) {
+            const TCustomImageList* markers = Grid->Markers();
+            EXPECT_LT(markers->ContentRect(0).Width(), markers->Width());
+            EXPECT_LE(ink.width(), markers->ContentRect(0).Width());
+        }
+    }
+}
+
+TEST_F(PmGridPaintLook, NumberedMarkersAreLegibleAndSharpAtDoubleDensity)
+{
+    Open();
+    Column(1)->SetWidth(90);
+    Column(1)->Title()->SetMarkerIndex(2);  // a numbered marker: the first sort column, ascending
+    QApplication::processEvents();
+    ASSERT_GE(Column(1)->Title()->MarkerIndex(), 2);
+    for (int ratio : {1, 2}) {
+        SCOPED_TRACE(ratio);
+        QImage image(Grid->Handle()->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::white);
+        Grid->Handle()->render(&image);
+        image.save(QStringLiteral("/tmp/pm_grid_marker_%1x.png").arg(ratio));
+        const QImage glyph = Grid->Markers()->Image(Column(1)->Title()->MarkerIndex(), ratio);
+        ASSERT_EQ(glyph.width(), 16 * ratio);
+        const QRect title = Cell(Grid->RawColumn(1), 0);
+        const QRect device(title.topLeft() * ratio, title.size() * ratio);
+        const QPoint at = FindGlyph(image, device, glyph);
+        ASSERT_NE(at, QPoint(-1, -1));
+        // The figure is seven logical pixels tall, black, and at double
+        // density drawn in device pixels of its own (no grey from scaling).
+        int top = -1, bottom = -1, grey = 0;
+        for (int y = 0; y < glyph.height(); ++y)
+            for (int x = 11 * ratio; x < 16 * ratio; ++x) {
+                const QRgb p = image.pixel(at.x() + x, at.y() + y);
+                if (qGray(p) < 40) {
+                    top = top < 0 ? y : top;
+                    bottom = y;
+                } else if (qGray(p) < 200 && qAlpha(glyph.pixel(x, y)) == 0) {
+                    ++grey;
+                }
+            }
+        EXPECT_EQ(bottom - top + 1, 7 * ratio);
+        EXPECT_EQ(grey, 0);
+    }
+}
+
+TEST_F(PmGridPaintLook, AHandlerThatRaisesLeavesThePainterBalanced)
+{
+    Open();
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& Text) {
+        warnings << Text;
+    });
+    bool raise = true;
+    Grid->OnDrawColumnCell = [&](TObject*, const TRect&, int, TPmColumn*, TGridDrawState) {
+        if (raise)
+            throw Exception(QStringLiteral("painting failed"));
+    };
+    Grid->SetBiDiMode(bdRightToLeft);
+    Column(1)->SetSuppressRTL(true);  // the mirrored cell saves the painter too
+    QImage failed;
+    try {
+        failed = Grab();
+    } catch (const Exception&) {
+    }
+    raise = false;
+    Repaint();
+    const QImage image = Grab();
+    qInstallMessageHandler(previous);
+    for (const QString& warning : warnings)
+        EXPECT_FALSE(warning.contains(QLatin1String("saved states"))) << warning.toStdString();
+    // And the next paint shows the cells again.
+    EXPECT_TRUE(HasInk(image, Grid->CellRect(Grid->RawColumn(1), 2)));
+}
+
+}  // namespace
+
+namespace {
+
+// The look part is built before the grid; the grid hands itself over once
+// it exists, and the gradient repaints that grid.
+TEST(PmGridPaintParts, TheGradientBelongsToTheGridThatWasBuilt)
+{
+    TPmGrid grid;
+    EXPECT_EQ(grid.Gradient()->Control(), static_cast<TControl*>(&grid));
+    TPmGrid other;
+    other.SetGradient(grid.Gradient());
+    EXPECT_EQ(other.Gradient()->Control(), static_cast<TControl*>(&other));
+}
 
 }  // namespace

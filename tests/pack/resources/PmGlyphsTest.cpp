@@ -206,3 +206,46 @@ TEST(PmGlyphs, ColorsAreReplacedOneForOne)
     // the shared strip is not changed through a copy
     EXPECT_GT(Ink(GlyphImage(PMMARKERS, 0), 0, 0, 16, 16, KeyFace), 0);
 }
+
+namespace {
+
+// The numbered markers carry figures a person reads at a glance: seven
+// pixels tall and five wide, beside the triangle with a pixel between,
+// drawn at twice the pixels on a double-density screen.
+TEST(PmGlyphs, MarkerNumbersAreFullSizeFiguresBesideTheTriangle)
+{
+    QSet<QByteArray> figures;
+    for (int number = 1; number <= 9; ++number)
+        for (int descending = 0; descending < 2; ++descending) {
+            SCOPED_TRACE(number * 10 + descending);
+            for (int scale : {1, 2}) {
+                const QImage m = GlyphImage(PMMARKERS, 2 * number + descending, scale);
+                int left = m.width(), right = -1, top = m.height(), bottom = -1;
+                for (int y = 0; y < m.height(); ++y)
+                    for (int x = 0; x < m.width(); ++x)
+                        if (m.pixel(x, y) == 0xFF000000u) {
+                            left = std::min(left, x);
+                            right = std::max(right, x);
+                            top = std::min(top, y);
+                            bottom = std::max(bottom, y);
+                        }
+                EXPECT_EQ(bottom - top + 1, 7 * scale);
+                EXPECT_LE(right - left + 1, 5 * scale);
+                EXPECT_GE(right - left + 1, 3 * scale);
+                // Nothing of the triangle in the figure's columns.
+                EXPECT_EQ(Ink(m, 11 * scale, 0, 5 * scale, 16 * scale),
+                          Ink(m, 11 * scale, 0, 5 * scale, 16 * scale, 0xFF000000u));
+                EXPECT_GE(left, 11 * scale);
+                if (scale == 1 && descending == 0) {
+                    QByteArray bits;
+                    for (int y = 0; y < 16; ++y)
+                        for (int x = 10; x < 16; ++x)
+                            bits += m.pixel(x, y) == 0xFF000000u ? '1' : '0';
+                    figures.insert(bits);
+                }
+            }
+        }
+    EXPECT_EQ(figures.size(), 9);
+}
+
+}  // namespace

@@ -4,7 +4,9 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ImgList.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QStyle>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -26,6 +28,17 @@ TEST_F(UiTest, ColorsKeepTheirEncodingAndResolveSystemColoursThroughThePalette)
     for (const Case& c : cases)
         EXPECT_EQ(ColorToRGB(c.Color, &palette), c.Rgb) << std::hex << int32_t(c.Color);
     EXPECT_NE(clNone, clDefault);
+    // The 3-D light lies between the button face and the button highlight,
+    // lighter than the face on Qt's own palette (whose Midlight is darker)
+    // and on one whose light is no lighter than its face.
+    QPalette standard = QApplication::style()->standardPalette();
+    QPalette flat = standard;
+    flat.setColor(QPalette::Light, flat.color(QPalette::Button));
+    for (const QPalette& p : {standard, flat, palette}) {
+        const QColor light = ColorToQColor(cl3DLight, &p);
+        EXPECT_GT(light.lightness(), p.color(QPalette::Button).lightness());
+        EXPECT_LE(light.lightness(), std::max(p.color(QPalette::Light).lightness(), 255));
+    }
     EXPECT_EQ(ColorToQColor(clNone).alpha(), 0);
     EXPECT_EQ(ColorToQColor(clRed), QColor(255, 0, 0));
     EXPECT_EQ(GetRValue(RGB(1, 2, 3)), 1);

@@ -4,8 +4,10 @@
 #include "UiTestSupport.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ImgList.h"
+#include "platform/ui/PainterScope.h"
 
 #include <QPainter>
+#include <stdexcept>
 
 namespace {
 
@@ -99,4 +101,39 @@ TEST_F(UiTest, ImageListKeepsItsCopiesInStepWithTheImages)
     EXPECT_EQ(list.AddScaled(-1, LineStrip(1, 8, 2)), 0);
     EXPECT_EQ(list.AddScaled(0, LineStrip(1, 8, 1)), 0);
     EXPECT_EQ(list.AddScaled(9, LineStrip(1, 8, 2)), 0);
+}
+
+// ContentRect: the part of an image that shows, so a caller reserves only that.
+TEST_F(UiTest, ImageListTellsThePartOfAnImageThatShows)
+{
+    TImageList list(16, 16);
+    QImage image(48, 16, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    for (int y = 5; y < 12; ++y)
+        for (int x = 3; x < 10; ++x)
+            image.setPixel(x, y, qRgb(0, 0, 0));           // image 0: a 7 x 7 square at (3, 5)
+    image.setPixel(16 + 15, 0, qRgb(255, 0, 0));           // image 1: one pixel in its corner
+    list.AddImage(image);                                  // image 2: nothing shows
+    ASSERT_EQ(list.Count(), 3);
+    EXPECT_EQ(list.ContentRect(0), TRect(3, 5, 10, 12));
+    EXPECT_EQ(list.ContentRect(1), TRect(15, 0, 16, 1));
+    EXPECT_TRUE(list.ContentRect(2).IsEmpty());
+    EXPECT_TRUE(list.ContentRect(3).IsEmpty());
+    EXPECT_TRUE(list.ContentRect(-1).IsEmpty());
+}
+
+// A scope restores the painter's state however it is left.
+TEST_F(UiTest, APainterStateScopeRestoresAlsoWhenItsCodeRaises)
+{
+    QImage target(8, 8, QImage::Format_RGB32);
+    QPainter painter(&target);
+    painter.setOpacity(1.0);
+    try {
+        TPainterStateScope scope(&painter);
+        painter.setOpacity(0.5);
+        throw std::runtime_error("painting failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(painter.opacity(), 1.0);
+    EXPECT_TRUE(painter.end());
 }
