@@ -15,6 +15,7 @@
 #include "platform/db/DbConsts.h"
 #include "platform/db/Field.h"
 #include "platform/db/FieldLists.h"
+#include "platform/ui/InplaceEdit.h"
 
 #include <QFontMetrics>
 
@@ -508,7 +509,8 @@ void TPmCustomDBGrid::DataChanged()
     UpdateRowCount();
     UpdateScrollBar();
     UpdateActive();
-    InvalidateEditor();
+    if (FKeepEditText == 0)
+        InvalidateEditor();
     InvalidateGrid();
 }
 
@@ -531,7 +533,8 @@ void TPmCustomDBGrid::RecordChanged(TField* Field)
             InvalidateRow(row);
     }
     TPmColumn* current = SelectedColumn();
-    if ((!Field || (current && current->Field() == Field)) && current && current->EditText() != FEditText)
+    if ((!Field || (current && current->Field() == Field)) && current && current->EditText() != FEditText
+        && FKeepEditText == 0)
         InvalidateEditor();
 }
 
@@ -557,6 +560,10 @@ void TPmCustomDBGrid::UpdateData()
 {
     if (TPmColumn* column = SelectedColumn())
         column->SetEditText(FEditText);
+    // The editor's text is in the field now: closing the editor later must
+    // not write it a second time, into whatever record is current by then.
+    if (InplaceEditor())
+        InplaceEditor()->SetModified(false);
 }
 
 QString TPmCustomDBGrid::GetEditText(int ACol, int ARow)
@@ -569,7 +576,9 @@ QString TPmCustomDBGrid::GetEditText(int ACol, int ARow)
 void TPmCustomDBGrid::SetEditText(int ACol, int ARow, const QString& Value)
 {
     FEditText = Value;
-    if (DataLink()->Editing() || DataLink()->Edit())
+    // A text the grid refuses to write is never marked for writing (the
+    // editor is read-only then; this covers changes made around it).
+    if (EditKeepingText())
         DataLink()->Modified();
 }
 
