@@ -535,6 +535,8 @@ void TPmCustomDBGrid::ColumnChanged(TPmColumn* Column)
 
 void TPmCustomDBGrid::ColumnExtracted(TPmColumn* Column)
 {
+    if (Column == FEditColumn)
+        FEditColumn = nullptr;
     FVisibleColumns.erase(std::remove(FVisibleColumns.begin(), FVisibleColumns.end(), Column),
                           FVisibleColumns.end());
 }

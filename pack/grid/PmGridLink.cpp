@@ -558,7 +558,10 @@ void TPmCustomDBGrid::FocusField(TField** Field)
 
 void TPmCustomDBGrid::UpdateData()
 {
-    if (TPmColumn* column = SelectedColumn())
+    // The text goes to the column it was typed in, which a column move
+    // may have taken away from the current cell's place.
+    TPmColumn* column = FEditColumn ? FEditColumn : SelectedColumn();
+    if (column)
         column->SetEditText(FEditText);
     // The editor's text is in the field now: closing the editor later must
     // not write it a second time, into whatever record is current by then.
@@ -570,12 +573,14 @@ QString TPmCustomDBGrid::GetEditText(int ACol, int ARow)
 {
     TPmColumn* column = ColumnAt(ACol);
     FEditText = column && DataLink()->Active() ? column->EditText() : QString();
+    FEditColumn = column;
     return FEditText;
 }
 
 void TPmCustomDBGrid::SetEditText(int ACol, int ARow, const QString& Value)
 {
     FEditText = Value;
+    FEditColumn = ColumnAt(ACol);
     // A text the grid refuses to write is never marked for writing (the
     // editor is read-only then; this covers changes made around it).
     if (EditKeepingText())

@@ -679,6 +679,7 @@ private:
     bool FInColumnMove = false;
     bool FSyncingRow = false;
     int FKeepEditText = 0;  // the editor's text is the user's: no refill from the field
+    TPmColumn* FEditColumn = nullptr;  // the column FEditText belongs to
     bool FInRowCountUpdate = false;
     bool FDestroying = false;  // setting the buffer count refetches and notifies  // the grid follows the dataset's active record
     int FLastLeftCol = 0;

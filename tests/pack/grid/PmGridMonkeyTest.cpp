@@ -240,8 +240,7 @@ private:
     void Reported(const Exception& E)
     {
         const QString m = E.Message();
-        if (m.contains(QStringLiteral("is not a valid")) || m.contains(QStringLiteral("Invalid argument to date"))
-            || m.contains(QStringLiteral("out of range")) || m.contains(QStringLiteral("is not a valid value"))) {
+        if (dynamic_cast<const EConvertError*>(&E) || m.contains(QStringLiteral("is not a valid"))) {
             ++ExpectedReports;
             return;
         }
@@ -372,8 +371,10 @@ private:
             return Line("sort %1", QString::fromLatin1(Orders[Int(0, int(std::size(Orders)) - 1)])).trimmed();
         }
         case 3: return QStringLiteral("reopen");
-        case 4: return Line("resize %1 %2", Int(120, 700), Int(60, 420));
-        default: return QStringLiteral("wait");
+        case 4:
+        case 5: return Line("resize %1 %2", Int(120, 700), Int(60, 420));
+        case 6: return QStringLiteral("wait");
+        default: return QStringLiteral("filter");
         }
     }
 
@@ -510,6 +511,7 @@ void ReportFailure(const TGridMonkey& Monkey, unsigned Seed)
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         QTextStream out(&file);
+        out << "seed " << Seed << '\n';  // the seed chooses the grid's options
         for (const QString& line : Monkey.Log)
             out << line << '\n';
     }
@@ -533,13 +535,17 @@ TEST(GridMonkey, RandomInputKeepsTheDataAndRaisesNothing)
     if (!replay.isEmpty()) {
         QFile file(replay);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << replay.toStdString();
-        TGridMonkey monkey(EnvNumber("PM_MONKEY_SEED", 1));
-        const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        unsigned seed = 1;
+        if (!lines.isEmpty() && lines[0].startsWith(QStringLiteral("seed ")))
+            seed = lines.takeFirst().mid(5).toUInt();
+        TGridMonkey monkey(seed);
         for (const QString& line : lines)
             if (!monkey.Run(line)) {
-                ReportFailure(monkey, EnvNumber("PM_MONKEY_SEED", 1));
+                ReportFailure(monkey, seed);
                 return;
             }
+        std::printf("replayed %zu events of seed %u: nothing found\n", monkey.Log.size(), seed);
         return;
     }
     const unsigned events = EnvNumber("PM_MONKEY_EVENTS", 2500);
