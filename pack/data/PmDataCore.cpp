@@ -556,8 +556,10 @@ void TPmCustomData::DataEvent(TDataEvent Event, intptr_t Info)
                 CheckBrowseMode();
                 UpdateCursorPos();
                 FieldList()->SetUpdated(false);
-                TDataSet::DataEvent(Event, Info);
+                // The buffers' value slots follow the field list: read them
+                // again in the new order before anyone reads a value.
                 Resync(TResyncMode());
+                TDataSet::DataEvent(Event, Info);
                 return;
             }
         }

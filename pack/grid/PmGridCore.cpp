@@ -536,6 +536,8 @@ void TPmCustomDBGrid::ColumnChanged(TPmColumn* Column)
 
 void TPmCustomDBGrid::ColumnExtracted(TPmColumn* Column)
 {
+    if (Column == FEditColumn)
+        FEditColumn = nullptr;
     FVisibleColumns.erase(std::remove(FVisibleColumns.begin(), FVisibleColumns.end(), Column),
                           FVisibleColumns.end());
 }
@@ -579,19 +581,8 @@ void TPmCustomDBGrid::ColTextChanged(TPmColumn* Column)
 
 bool TPmCustomDBGrid::CanEditCheckBox(TPmColumn* Column)
 {
-    TField* field = Column->Field();
-    if (FReadOnly || DataLink()->ReadOnly() || Column->ReadOnly() || !field || !field->CanModify())
+    if (!CanWriteColumn(Column))
         return false;
-    if (!field->OnSetText) {
-        switch (field->DataType()) {
-        case ftBytes: case ftVarBytes: case ftBlob: case ftMemo: case ftGraphic: case ftFmtMemo:
-        case ftParadoxOle: case ftDBaseOle: case ftTypedBinary: case ftCursor: case ftADT: case ftArray:
-        case ftReference: case ftDataSet: case ftWideMemo:
-            return false;
-        default:
-            break;
-        }
-    }
     // The link is not marked modified here: that would make the next field
     // change write the editor's text, possibly stale or empty, into the
     // current cell's field.

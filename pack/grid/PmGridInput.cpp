@@ -103,10 +103,18 @@ void TPmCustomDBGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
         return;
     }
     if (Sizing(X, Y) || cell.X < 0 || cell.Y < FTitleOffset) {
+        const bool titlePress = Button == mbLeft && cell.X >= FIndicatorOffset && cell.Y >= 0
+                                && cell.Y < FTitleOffset && FOptions.testFlag(dgMultiSelect) && !Sizing(X, Y);
         // A title press also selects columns in a grid that selects them.
-        if (Button == mbLeft && cell.X >= FIndicatorOffset && cell.Y >= 0 && cell.Y < FTitleOffset
-            && FOptions.testFlag(dgMultiSelect) && ColsSelection() && DataLink()->Active() && !Sizing(X, Y))
+        if (titlePress && ColsSelection() && DataLink()->Active())
             ClickSelect(Shift, cell);
+        if (titlePress && Shift.testFlag(ssShift)) {
+            // Shift belongs to the multi-selection: the title is neither
+            // tracked as a button (no sort) nor moved.
+            if (CanFocus() && !Focused() && !(InplaceEditor() && InplaceEditor()->Focused()))
+                SetFocus();
+            return;
+        }
         TCustomGrid::MouseDown(Button, Shift, X, Y);
         return;
     }

@@ -15,6 +15,7 @@
 #include "platform/db/DbConsts.h"
 #include "platform/db/Field.h"
 #include "platform/db/FieldLists.h"
+#include "platform/ui/InplaceEdit.h"
 
 #include <QFontMetrics>
 
@@ -510,7 +511,8 @@ void TPmCustomDBGrid::DataChanged()
     UpdateRowCount();
     UpdateScrollBar();
     UpdateActive();
-    InvalidateEditor();
+    if (FKeepEditText == 0)
+        InvalidateEditor();
     InvalidateGrid();
 }
 
@@ -533,7 +535,8 @@ void TPmCustomDBGrid::RecordChanged(TField* Field)
             InvalidateRow(row);
     }
     TPmColumn* current = SelectedColumn();
-    if ((!Field || (current && current->Field() == Field)) && current && current->EditText() != FEditText)
+    if ((!Field || (current && current->Field() == Field)) && current && current->EditText() != FEditText
+        && FKeepEditText == 0)
         InvalidateEditor();
 }
 
@@ -557,21 +560,32 @@ void TPmCustomDBGrid::FocusField(TField** Field)
 
 void TPmCustomDBGrid::UpdateData()
 {
-    if (TPmColumn* column = SelectedColumn())
+    // The text goes to the column it was typed in, which a column move
+    // may have taken away from the current cell's place.
+    TPmColumn* column = FEditColumn ? FEditColumn : SelectedColumn();
+    if (column)
         column->SetEditText(FEditText);
+    // The editor's text is in the field now: closing the editor later must
+    // not write it a second time, into whatever record is current by then.
+    if (InplaceEditor())
+        InplaceEditor()->SetModified(false);
 }
 
 QString TPmCustomDBGrid::GetEditText(int ACol, int ARow)
 {
     TPmColumn* column = ColumnAt(ACol);
     FEditText = column && DataLink()->Active() ? column->EditText() : QString();
+    FEditColumn = column;
     return FEditText;
 }
 
 void TPmCustomDBGrid::SetEditText(int ACol, int ARow, const QString& Value)
 {
     FEditText = Value;
-    if (DataLink()->Editing() || DataLink()->Edit())
+    FEditColumn = ColumnAt(ACol);
+    // A text the grid refuses to write is never marked for writing (the
+    // editor is read-only then; this covers changes made around it).
+    if (EditKeepingText())
         DataLink()->Modified();
 }
 

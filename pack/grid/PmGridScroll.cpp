@@ -12,6 +12,7 @@
 #include "pack/grid/PmGrids.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
+#include "platform/ui/EventGuard.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -363,12 +364,12 @@ void TPmCustomDBGrid::ScheduleDelayed(std::unique_ptr<QTimer>& Timer, void (TPmC
         Timer->setSingleShot(true);
         Timer->setInterval(DelayInterval);
         QTimer* timer = Timer.get();
-        QObject::connect(timer, &QTimer::timeout, timer, [this, &Timer, Run]() {
+        QObject::connect(timer, &QTimer::timeout, timer, GuardedSlot([this, &Timer, Run]() {
             // The timer goes first: a request made while the run works
             // schedules a new one.
             Timer.release()->deleteLater();
             (this->*Run)();
-        });
+        }));
     }
     // Every request restarts the wait, so a burst runs once at its end.
     Timer->start();

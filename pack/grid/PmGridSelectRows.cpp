@@ -258,24 +258,39 @@ void TPmCustomDBGrid::StepRows(TRowStep Step)
     TPmBookmarkList* rows = SelectedRows();
     TPmGridSelectScope select(this);
     TPmGridPositionScope position(this);
+    const TBookmark start = dataSet->Bookmark();
     if (FSelectionAnchor.isEmpty() || !dataSet->BookmarkValid(FSelectionAnchor))
-        FSelectionAnchor = dataSet->Bookmark();
-    for (;;) {
+        FSelectionAnchor = start;
+    auto apply = [&] {
         const bool selected = rows->CurrentRowSelected();
         if (Step == rsSelect || (Step == rsInvert && !selected))
             rows->SetCurrentRowSelected(true);
         else if (selected)
             rows->SetCurrentRowSelected(false);
-        const TBookmark here = dataSet->Bookmark();
-        const int order = dataSet->CompareBookmarks(here, FSelectionAnchor);
-        if (order == 0)
-            break;
-        if (order > 0)
-            dataSet->Prior();
-        else
-            dataSet->Next();
-        // A walk that cannot move further ends instead of treating one row forever.
-        if (dataSet->Bookmark() == here)
+    };
+    // The walk goes one way only, towards the anchor, and ends on it, past
+    // it or at the dataset's end; it changes nothing on the way out. Ending
+    // anywhere but on the anchor means a filter hides the anchor: it is
+    // dropped and the current record alone counts.
+    const int side = dataSet->CompareBookmarks(start, FSelectionAnchor);
+    if (side == 0) {
+        apply();
+        return;
+    }
+    const int step = side > 0 ? -1 : 1;
+    int order = side;
+    while (order != 0 && (order > 0) == (side > 0) && dataSet->MoveBy(step) != 0)
+        order = dataSet->CompareBookmarks(dataSet->Bookmark(), FSelectionAnchor);
+    if (order != 0) {
+        FSelectionAnchor = start;
+        dataSet->GotoBookmark(start);
+        apply();
+        return;
+    }
+    // Back from the anchor to the record the walk started on, both included.
+    for (;;) {
+        apply();
+        if (dataSet->CompareBookmarks(dataSet->Bookmark(), start) == 0 || dataSet->MoveBy(-step) == 0)
             break;
     }
 }

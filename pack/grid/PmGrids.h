@@ -453,6 +453,12 @@ protected:
     bool SelectCell(int ACol, int ARow) override;
     QString GetEditText(int ACol, int ARow) override;
     void SetEditText(int ACol, int ARow, const QString& Value) override;
+    // The current column's field may be written (dgEditing, nothing
+    // read-only on the way: grid, link, column, field, dataset).
+    bool CanEditWrite() override;
+    // As CanEditWrite, and the record is put in edit first, so the key that
+    // asks lands in an editor already showing the record being edited.
+    bool CanEditModify() override;
 
     // ---- reactions to the data link ----
     virtual void LinkActive(bool Value);
@@ -494,6 +500,14 @@ private:
     int TotalRowIndex(int ARow) const;
     bool CanInsertRecords() const;
     bool CanToggleCheckBox(TPmColumn* Column) const;
+    // Whether Column's field may be written through the grid now, asked
+    // without side effects: neither the grid, its link, the column nor the
+    // field is read-only, the dataset can modify, and the field holds text
+    // (or has OnSetText).
+    bool CanWriteColumn(TPmColumn* Column) const;
+    // Puts the record in edit for a change the editor already holds: the
+    // editor keeps its text instead of being filled again from the field.
+    bool EditKeepingText();
     void MoveToRecordEdge(bool Last);
     bool TabToNextCell(bool Forward);
     void DataRowPress(TMouseButton Button, TShiftState Shift, const TGridCoord& Cell, int X, int Y);
@@ -667,6 +681,8 @@ private:
     bool FFiltered = false;
     bool FInColumnMove = false;
     bool FSyncingRow = false;
+    int FKeepEditText = 0;  // the editor's text is the user's: no refill from the field
+    TPmColumn* FEditColumn = nullptr;  // the column FEditText belongs to
     bool FInRowCountUpdate = false;
     bool FDestroying = false;  // setting the buffer count refetches and notifies  // the grid follows the dataset's active record
     int FLastLeftCol = 0;

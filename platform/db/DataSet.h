@@ -102,6 +102,9 @@ public:
     TDataSetState State() const { return FState; }
     // A field was assigned since the edit or insert began.
     bool Modified() const { return FModified; }
+    // A Post runs (from UpdateRecord until the buffers are read again,
+    // before AfterPost): Edit, Insert, Append, Delete and Post refuse then.
+    bool Posting() const { return FPosting > 0; }
     // Fails with "Cannot perform this operation on a closed dataset".
     void CheckActive() const;
     // Fails with "Cannot perform this operation on an open dataset" (a dataset
@@ -370,6 +373,9 @@ protected:
     // writable data field that is null.
     void CheckRequiredFields();
     void CheckCanModify() const;
+    // Refuses a change of records while a Post runs: one that would land on
+    // whatever record the post's notifications left current.
+    void CheckNotPosting() const;
     // Runs Operation after UpdateCursorPos; an EDatabaseError goes to
     // ErrorEvent, which may retry, abort (EAbort) or fail (re-raise).
     void CheckOperation(const std::function<void()>& Operation, const TDataSetErrorEvent& ErrorEvent);
@@ -481,6 +487,7 @@ private:
     bool FBOF = true;
     bool FEOF = true;
     bool FModified = false;
+    int FPosting = 0;
     bool FFound = false;
     bool FFiltered = false;
     bool FAutoCalcFields = true;

@@ -39,6 +39,12 @@ void TDataSet::CheckCanModify() const
         DatabaseError(QString::fromUtf8(SDataSetReadOnly), this);
 }
 
+void TDataSet::CheckNotPosting() const
+{
+    if (FPosting > 0)
+        DatabaseError(QString::fromUtf8(SDataSetPosting), this);
+}
+
 void TDataSet::CheckRequiredFields()
 {
     for (TField* field : *FFields)
@@ -93,6 +99,7 @@ void TDataSet::Edit()
 {
     if (FState == dsEdit || FState == dsInsert)
         return;
+    CheckNotPosting();
     if (FRecordCount == 0)
     {
         Insert();
@@ -119,6 +126,7 @@ void TDataSet::InitRecord(TRecordBuffer Buffer)
 
 void TDataSet::BeginInsertAppend()
 {
+    CheckNotPosting();
     CheckBrowseMode();
     CheckCanModify();
     DoBeforeInsert();
@@ -228,15 +236,29 @@ void TDataSet::InternalDelete()
 
 void TDataSet::Post()
 {
-    UpdateRecord();
-    if (FState != dsEdit && FState != dsInsert)
-        return;
-    DataEvent(deCheckBrowseMode, 0);
-    DoBeforePost();
-    CheckOperation([this] { InternalPost(); }, OnPostError);
-    FreeFieldBuffers();
-    SetState(dsBrowse);
-    Resync(TResyncMode());
+    CheckNotPosting();
+    // Everything the post notifies (the controls writing their text, the
+    // state change, the buffers read again) runs inside the bracket; a
+    // control that reacts by editing again is refused instead of writing
+    // into whatever record is current by then.
+    struct TPostingScope
+    {
+        int& Count;
+        explicit TPostingScope(int& C) : Count(C) { ++Count; }
+        ~TPostingScope() { --Count; }
+    };
+    {
+        TPostingScope posting(FPosting);
+        UpdateRecord();
+        if (FState != dsEdit && FState != dsInsert)
+            return;
+        DataEvent(deCheckBrowseMode, 0);
+        DoBeforePost();
+        CheckOperation([this] { InternalPost(); }, OnPostError);
+        FreeFieldBuffers();
+        SetState(dsBrowse);
+        Resync(TResyncMode());
+    }
     DoAfterPost();
 }
 
@@ -262,6 +284,7 @@ void TDataSet::Cancel()
 void TDataSet::Delete()
 {
     CheckActive();
+    CheckNotPosting();
     if (FState == dsInsert || FState == dsSetKey)
     {
         Cancel();

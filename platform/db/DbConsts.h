@@ -13,6 +13,7 @@ inline const char* const SDataSetClosed = "Cannot perform this operation on a cl
 inline const char* const SDataSetEmpty = "Cannot perform this operation on an empty dataset";
 inline const char* const SDataSetReadOnly = "Cannot modify a read-only dataset";
 inline const char* const SNotEditing = "Dataset not in edit or insert mode";
+inline const char* const SDataSetPosting = "Cannot change records while a record is being posted";
 inline const char* const SDataSetUnidirectional = "Operation not allowed on a unidirectional dataset";
 inline const char* const SRecordNotFound = "Record not found";
 inline const char* const SBookmarkNotFound = "Bookmark not found";

@@ -147,6 +147,12 @@ void TFields::SetFieldIndex(TField* Field, int Value)
     Value = std::clamp(Value, 0, Count() - 1);
     if (Value == current)
         return;
+    // Record buffers keep one value slot per field in field-list order: an
+    // edit is written (or fails) before the order changes, never carried
+    // across it.
+    TDataSet* ds = FParentField ? FParentField->DataSet() : FDataSet;
+    if (ds && ds->Active() && IsEditMode(ds->State()))
+        ds->CheckBrowseMode();
     FList.erase(FList.begin() + current);
     FList.insert(FList.begin() + Value, Field);
     Field->PropertyChanged(true);

@@ -13,6 +13,7 @@
 // Application->HandleException.
 #include "platform/ui/ControlBridge.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/EventGuard.h"
 #include "platform/ui/Forms.h"
 
 #include <QApplication>
@@ -113,7 +114,11 @@ bool TControlBridge::eventFilter(QObject* Watched, QEvent* Event)
 {
     if (!FControl || FControl->ComponentState().testFlag(csDestroying) || !Watched->isWidgetType())
         return false;
-    return Dispatch(static_cast<QWidget*>(Watched), Event);
+    // Each handler below is guarded on its own, so what follows it still
+    // runs; this outer guard keeps anything else from reaching Qt.
+    bool handled = false;
+    CallHandler([&] { handled = Dispatch(static_cast<QWidget*>(Watched), Event); });
+    return handled;
 }
 
 TControl* TControlBridge::MouseTarget(const QPoint& P) const
@@ -241,11 +246,7 @@ bool TControlBridge::Dispatch(QWidget* Widget, QEvent* Event)
             return false;
         QPointer<QWidget> widget(FControl->FWidget);
         TWinControl* control = FControl;
-        try {
-            control->HandleFocusOut();
-        } catch (const Exception& e) {
-            if (Application)
-                Application->HandleException(e);
+        if (!CallHandler([&] { control->HandleFocusOut(); })) {
             // A failed exit (an invalid masked entry) keeps the focus.
             QTimer::singleShot(0, widget, [widget] {
                 if (widget)
@@ -263,16 +264,25 @@ bool TControlBridge::Dispatch(QWidget* Widget, QEvent* Event)
         return false;
     case QEvent::Move:
         if (Widget == FControl->FWidget && Widget->isWindow())
-            FControl->WidgetMoved(Widget->x(), Widget->y());
+            Guarded([&] {
+                FControl->WidgetMoved(Widget->x(), Widget->y());
+                return true;
+            });
         return false;
     case QEvent::Show:
-    case QEvent::Hide:
+    case QEvent::Hide: {
         if (Widget == FControl->FWidget)
             Guarded([&] {
                 FControl->CMShowingChanged();
                 return true;
             });
-        return FControl->WidgetEvent(Event);
+        bool handled = false;
+        Guarded([&] {
+            handled = FControl->WidgetEvent(Event);
+            return true;
+        });
+        return handled;
+    }
     default:
         if (Event->type() == MessageEventType()) {
             Guarded([&] {

@@ -5,6 +5,7 @@
 // refused close never hides the form. Closing the window from its frame
 // goes through Close like a call from code.
 #include "platform/ui/Forms.h"
+#include "platform/ui/EventGuard.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QAbstractEventDispatcher>
@@ -351,7 +352,7 @@ void TCustomForm::Release()
     // Freed from the event loop, after the handler that asked returns; a
     // form freed before then takes the request with its window.
     HandleNeeded();
-    QTimer::singleShot(0, FWidget, [this] { Free(); });
+    QTimer::singleShot(0, FWidget, GuardedSlot([this] { Free(); }));
 }
 
 bool TCustomForm::WidgetEvent(QEvent* Event)
@@ -566,15 +567,31 @@ void TApplication::ActivateHint(const TPoint& CursorPos)
         QToolTip::showText(CursorPos.ToQPoint(), GetShortHint(target->Hint()), widget);
 }
 
-void CallHandler(const std::function<void()>& Handler)
+bool CallHandler(const std::function<void()>& Handler)
 {
+    // A handler of the application's own that raises again is reported as
+    // text; nothing unwinds into Qt either way.
+    auto report = [](const Exception& E) {
+        try {
+            if (Application)
+                Application->HandleException(E);
+            else
+                qWarning("%s", qUtf8Printable(E.Message()));
+        } catch (...) {
+            qWarning("Exception in the exception handler: %s", qUtf8Printable(E.Message()));
+        }
+    };
     try {
         Handler();
+        return true;
     } catch (const Exception& e) {
-        Application->HandleException(e);
+        report(e);
     } catch (const std::exception& e) {
-        Application->HandleException(Exception(QString::fromLocal8Bit(e.what())));
+        report(Exception(QString::fromLocal8Bit(e.what())));
+    } catch (...) {
+        report(Exception(QStringLiteral("Unknown exception")));
     }
+    return false;
 }
 
 // ---- TScreen ----

@@ -317,7 +317,8 @@ public:
 extern TApplication* Application;
 
 // Runs event handling that Qt started (a signal, a timer, a widget event):
-// an exception goes to Application->HandleException, never into Qt.
-void CallHandler(const std::function<void()>& Handler);
+// an exception goes to Application->HandleException, never into Qt; false
+// when one did. platform/ui/EventGuard.h wraps slots in it.
+bool CallHandler(const std::function<void()>& Handler);
 extern TScreen* Screen;
 extern TMouse* Mouse;

@@ -11,6 +11,7 @@
 //   / RowHeightsChanged every change of a size.
 
 #include "platform/ui/Grids.h"
+#include "platform/ui/EventGuard.h"
 #include "platform/ui/InplaceEdit.h"
 
 #include <QPainter>
@@ -57,10 +58,10 @@ void TCustomGrid::CreateWnd()
         bar->hide();
         const TScrollBarKind kind = bar == FHorzBar ? sbHorizontal : sbVertical;
         QObject::connect(bar, &QScrollBar::actionTriggered, window,
-                         [this, kind](int action) { ScrollBarAction(kind, action); });
-        QObject::connect(bar, &QScrollBar::sliderReleased, window, [this, kind] {
+                         GuardedSlot([this, kind](int action) { ScrollBarAction(kind, action); }));
+        QObject::connect(bar, &QScrollBar::sliderReleased, window, GuardedSlot([this, kind] {
             ScrollBarAction(kind, QAbstractSlider::SliderNoAction);
-        });
+        }));
     }
     UpdateScrollRange();
     PlaceScrollBars();

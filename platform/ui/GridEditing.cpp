@@ -28,9 +28,14 @@ bool TCustomGrid::CanEditAcceptKey(QChar)
     return true;
 }
 
-bool TCustomGrid::CanEditModify()
+bool TCustomGrid::CanEditWrite()
 {
     return FOptions & goEditing;
+}
+
+bool TCustomGrid::CanEditModify()
+{
+    return CanEditWrite();
 }
 
 QString TCustomGrid::GetEditText(int, int)

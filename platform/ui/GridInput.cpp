@@ -8,6 +8,7 @@
 // is released outside the grid.
 
 #include "platform/ui/Grids.h"
+#include "platform/ui/EventGuard.h"
 #include "platform/ui/InplaceEdit.h"
 
 #include <QApplication>
@@ -368,7 +369,8 @@ void TCustomGrid::StartScrollTimer()
     if (!FScrollTimer) {
         FScrollTimer = std::make_unique<QTimer>();
         FScrollTimer->setInterval(ScrollInterval);
-        QObject::connect(FScrollTimer.get(), &QTimer::timeout, [this] { ScrollTimerTick(); });
+        QObject::connect(FScrollTimer.get(), &QTimer::timeout, FScrollTimer.get(),
+                         GuardedSlot([this] { ScrollTimerTick(); }));
     }
     if (!FScrollTimer->isActive())
         FScrollTimer->start();

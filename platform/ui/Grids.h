@@ -344,6 +344,12 @@ protected:
     virtual TInplaceEdit* CreateEditor();
     virtual bool CanEditShow();
     virtual bool CanEditAcceptKey(QChar Key);
+    // Whether the current cell's text may change, asked without side
+    // effects: the editor opens read-only when not.
+    virtual bool CanEditWrite();
+    // Asked before a key or a paste changes the editor's text (false
+    // refuses it quietly). A data-aware grid starts editing its record
+    // here, so the change lands on a record already in edit.
     virtual bool CanEditModify();
     virtual QString GetEditText(int ACol, int ARow);
     virtual void SetEditText(int ACol, int ARow, const QString& Value);

@@ -78,7 +78,7 @@ void TInplaceEdit::UpdateContents()
     SetMaxLength(FGrid->GetEditLimit());
     SetText(FGrid->GetEditText(col, row));
     FFilling = false;
-    SetReadOnly(!EditCanModify());
+    SetReadOnly(!FGrid->CanEditWrite());
     SetModified(false);
     SelectAll();
 }
@@ -169,6 +169,13 @@ void TInplaceEdit::KeyDown(Word& Key, TShiftState Shift)
     case VK_DELETE:
         if (Shift & ssCtrl)
             SendToGrid(Key, Shift);
+        else if ((Key == VK_DELETE || (Shift & ssShift)) && !EditCanModify())
+            Key = 0;  // Delete, Shift+Delete (cut) and Shift+Insert (paste) change the text
+        break;
+    case 'V':
+    case 'X':
+        if ((Shift & ssCtrl) && !EditCanModify())
+            Key = 0;
         break;
     default:
         break;

@@ -1,6 +1,7 @@
 // TCustomEdit over QLineEdit. The widget holds the text once it exists;
 // before that the control keeps it.
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/EventGuard.h"
 
 #include <QLineEdit>
 
@@ -26,10 +27,10 @@ void TCustomEdit::CreateWnd()
     SetAlignment(FAlignment);
     SetWidgetText(TControl::GetText());
     QObject::connect(FEdit, &QLineEdit::textEdited, FEdit, [this] { FModified = true; });
-    QObject::connect(FEdit, &QLineEdit::textChanged, FEdit, [this] {
+    QObject::connect(FEdit, &QLineEdit::textChanged, FEdit, GuardedSlot([this] {
         if (!FSettingText)
             Change();
-    });
+    }));
 }
 
 QLineEdit* TCustomEdit::LineEdit()

@@ -2,6 +2,7 @@
 // widget gets a copy once per batch of changes (a queued sync), and at once
 // whenever its state is read or set, so code never sees a stale widget.
 #include "platform/ui/ControlBridge.h"
+#include "platform/ui/EventGuard.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -20,10 +21,10 @@ TListControl::TListControl(TComponent* AOwner) : TWinControl(AOwner), FItems(new
         FDirty = true;
         if (FWidget && !FSyncQueued) {
             FSyncQueued = true;
-            QTimer::singleShot(0, FWidget, [this] {
+            QTimer::singleShot(0, FWidget, GuardedSlot([this] {
                 FSyncQueued = false;
                 SyncItems();
-            });
+            }));
         }
     };
 }

@@ -1,5 +1,6 @@
 // TCustomMemo over QPlainTextEdit; Lines and the widget's text stay one text.
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/EventGuard.h"
 
 #include <QPlainTextEdit>
 
@@ -56,7 +57,7 @@ void TCustomMemo::CreateWnd()
     SetScrollBars(FScrollBars);
     SetWordWrap(FWordWrap);
     FMemo->setReadOnly(FReadOnly);
-    QObject::connect(FMemo, &QPlainTextEdit::textChanged, FMemo, [this] {
+    QObject::connect(FMemo, &QPlainTextEdit::textChanged, FMemo, GuardedSlot([this] {
         if (FSyncing)
             return;
         FModified = true;
@@ -66,7 +67,7 @@ void TCustomMemo::CreateWnd()
             FSyncing = false;
         }
         Change();
-    });
+    }));
 }
 
 unsigned TCustomMemo::DialogCode() const

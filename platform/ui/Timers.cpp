@@ -1,13 +1,11 @@
 #include "platform/ui/Timers.h"
-#include "platform/ui/Forms.h"
+#include "platform/ui/EventGuard.h"
 
 #include <QTimer>
 
 TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner), FTimer(std::make_unique<QTimer>())
 {
-    QObject::connect(FTimer.get(), &QTimer::timeout, [this] {
-        CallHandler([&] { Timer(); });
-    });
+    QObject::connect(FTimer.get(), &QTimer::timeout, FTimer.get(), GuardedSlot([this] { Timer(); }));
     UpdateTimer();
 }
 

@@ -3,7 +3,9 @@
 
 #include "GridFixture.h"
 
+#include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
+#include "platform/ui/Forms.h"
 
 #include <QScrollBar>
 #include <QTest>
@@ -133,6 +135,45 @@ TEST_F(PmGridScroll, GotoPositionClampsToTheLastRow)
     EXPECT_TRUE(Grid->GotoPosition(1000, bookmark));
     EXPECT_EQ(Grid->Position(), Grid->DataLink()->BufferCount() - 1);
     EXPECT_EQ(Current(), 21);
+}
+
+
+// An error raised while the scroll bar or a delayed update works (here: a
+// text that does not convert, posted by the bar's move; a handler of the
+// delayed totals that fails) goes to the application's handler and the
+// program goes on; nothing unwinds through Qt's event loop.
+TEST_F(PmGridScroll, ErrorsFromTheBarAndTheDelayedUpdatesGoToTheApplication)
+{
+    QStringList reported;
+    const auto saved = Application->OnException;
+    Application->OnException = [&](TObject*, const Exception& E) { reported << E.Message(); };
+    Open();
+    Grid->SetFocus();
+    Grid->SetSelectedIndex(3);  // Balance, a float
+    QTest::keyClick(Grid->Handle(), 'x');
+    QApplication::processEvents();
+    ASSERT_EQ(Data->State(), dsEdit);
+    QScrollBar* bar = Bar();
+    ASSERT_TRUE(bar->isVisible());
+    // The arrow at the bar's lower end: one line down.
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(bar->width() / 2, bar->height() - 3));
+    QApplication::processEvents();
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_TRUE(reported[0].contains(QStringLiteral("is not a valid"))) << reported[0].toStdString();
+    EXPECT_EQ(Data->State(), dsEdit);
+    Data->Cancel();
+
+    Grid->SetOptionsEx(Grid->OptionsEx() | dgTotalFooter | dgDelayUpdateTotals | dgAutoUpdateTotals);
+    TPmColumnTotalValue* footer = Grid->FindColumn(QStringLiteral("Balance"))->TotalFooter();
+    footer->SetCalcValue(cvSum);
+    footer->SetTotalResult(trCalcValue);
+    Grid->OnTotalsUpdated = [](TObject*) { throw Exception(QStringLiteral("totals handler failed")); };
+    reported.clear();
+    Grid->UpdateTotals(true);
+    QTest::qWait(400);
+    EXPECT_EQ(reported, QStringList{QStringLiteral("totals handler failed")});
+    Grid->OnTotalsUpdated = nullptr;
+    Application->OnException = saved;
 }
 
 }  // namespace PmGridTest

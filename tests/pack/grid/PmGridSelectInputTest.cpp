@@ -130,6 +130,58 @@ TEST_F(GridSelect, ColumnModeSelectsColumnsByTitleClicks)
     EXPECT_TRUE(Grid->SelectedCols()->Columns(1));
 }
 
+// A filter that hides the anchor record must not make Shift+click walk for
+// ever: the walk stops at the dataset's end, and the hidden anchor gives way
+// to the clicked record.
+TEST_F(GridSelect, ShiftClickEndsWhenAFilterHidesTheAnchor)
+{
+    Click(1, 4);  // record 5 is the anchor
+    ASSERT_EQ(SelectedIds(), (std::vector<int>{5}));
+    Data->SetFilter(QStringLiteral("Id <> 5"));
+    Data->SetFiltered(true);
+    Data->First();
+    QApplication::processEvents();
+    Grid->SelectedRows()->Clear();
+    Click(1, 1, Qt::ShiftModifier);  // record 2
+    EXPECT_EQ(SelectedIds(), (std::vector<int>{2}));
+    EXPECT_EQ(Data->RecNo(), 2);
+    // Record 2 is the anchor now: the next Shift+click selects from it.
+    Click(1, 4, Qt::ShiftModifier);  // the fifth row shows record 6
+    EXPECT_EQ(SelectedIds(), (std::vector<int>{2, 3, 4, 6}));
+
+    // Backwards too: from a record after the hidden one.
+    Data->SetFilter(QString());
+    Data->SetFiltered(false);
+    Data->First();
+    QApplication::processEvents();
+    Click(1, 4);  // record 5 again
+    Data->SetFilter(QStringLiteral("Id <> 5"));
+    Data->SetFiltered(true);
+    Data->First();
+    QApplication::processEvents();
+    Click(1, 5, Qt::ShiftModifier);  // record 7
+    EXPECT_EQ(SelectedIds(), (std::vector<int>{7}));
+}
+
+// In a grid that selects rows, Shift on a title belongs to the selection:
+// the title is not pressed as a button, so nothing sorts.
+TEST_F(GridSelect, ShiftClickOnATitleDoesNotSort)
+{
+    ASSERT_TRUE(Grid->Options().testFlag(dgTitleButtons));
+    ASSERT_EQ(Grid->MultiSelect(), msRows);
+    const QPoint title = Grid->CellRect(Grid->RawColumn(1), 0).ToQRect().center();
+    QTest::mouseClick(Grid->Handle(), Qt::LeftButton, Qt::ShiftModifier, title);
+    QApplication::processEvents();
+    EXPECT_EQ(Grid->Columns()->Columns(1)->Title()->Marker(), tmNone);
+    EXPECT_TRUE(Grid->OrderFields().isEmpty());
+    EXPECT_EQ(Data->RecNo(), 1);
+
+    // A plain click still sorts.
+    QTest::mouseClick(Grid->Handle(), Qt::LeftButton, Qt::NoModifier, title);
+    QApplication::processEvents();
+    EXPECT_NE(Grid->Columns()->Columns(1)->Title()->Marker(), tmNone);
+}
+
 // ---- the clipboard ----
 
 // The cells of tab-separated Text as Python's csv module reads them.

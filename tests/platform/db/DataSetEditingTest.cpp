@@ -301,3 +301,46 @@ TEST_F(DbFixture, AppendRecordStoresValuesInFieldOrder)
 }
 
 }  // namespace
+
+// A control that reacts to a post by editing again (here: the data change
+// the post announces) would write into whatever record is current by then.
+// Inside a post, Edit, Insert, Append, Delete and Post are refused; after
+// it (AfterPost) they work as usual.
+TEST_F(DbFixture, RecordsCannotChangeWhileARecordIsBeingPosted)
+{
+    Open(5, 5);
+    QStringList refused;
+    bool reacting = false;
+    Source->OnDataChange = [&](TObject*, TField*) {
+        if (!reacting || !DataSet->Posting())
+            return;
+        for (const auto& change : std::vector<std::function<void()>>{
+                 [&] { DataSet->Edit(); }, [&] { DataSet->Insert(); }, [&] { DataSet->Append(); },
+                 [&] { DataSet->Delete(); }, [&] { DataSet->Post(); }})
+            refused << ErrorOf(change);
+    };
+    DataSet->Next();
+    DataSet->Edit();
+    DataSet->FieldByName(QStringLiteral("Name"))->SetAsString(QStringLiteral("posted"));
+    reacting = true;
+    DataSet->Post();
+    reacting = false;
+    ASSERT_EQ(refused.size(), 5);
+    for (const QString& message : refused)
+        EXPECT_EQ(message, QStringLiteral("Cannot change records while a record is being posted"));
+    EXPECT_EQ(DataSet->State(), dsBrowse);
+    EXPECT_FALSE(DataSet->Posting());
+    EXPECT_EQ(DataSet->Rows.size(), 5u);
+    EXPECT_EQ(DataSet->Rows[1][1].AsString(), QStringLiteral("posted"));
+    EXPECT_EQ(DataSet->Rows[0][1].AsString(), QStringLiteral("N1"));
+
+    // AfterPost may edit again.
+    DataSet->AfterPost = [](TDataSet* D) {
+        if (D->FieldByName(QStringLiteral("ID"))->AsInteger() == 2)
+            D->Edit();
+    };
+    DataSet->Edit();
+    DataSet->FieldByName(QStringLiteral("Name"))->SetAsString(QStringLiteral("again"));
+    DataSet->Post();
+    EXPECT_EQ(DataSet->State(), dsEdit);
+}
