@@ -66,6 +66,7 @@ TPmCustomDBGrid::~TPmCustomDBGrid()
     FDestroying = true;
     ++FLayoutLock;
     ++FUpdateLock;
+    ReleaseDataSetFilter();
     if (FDataLink)
         FDataLink->SetDataSource(nullptr);
     FColumns.reset();
@@ -537,6 +538,10 @@ void TPmCustomDBGrid::ColumnExtracted(TPmColumn* Column)
 {
     FVisibleColumns.erase(std::remove(FVisibleColumns.begin(), FVisibleColumns.end(), Column),
                           FVisibleColumns.end());
+    if (FTrackCell == Column)
+        FTrackCell = nullptr;
+    // The filter's column list and an open filter drop-down name it too.
+    ColumnFilterExtracted(Column);
 }
 
 void TPmCustomDBGrid::ColumnResized(TPmColumn* Column) {}
@@ -613,6 +618,7 @@ void TPmCustomDBGrid::InvalidateColumn(TPmColumn* Column)
 
 void TPmCustomDBGrid::FilterChanged()
 {
+    FFilterCache.reset();
     if (Search()->FilterActive() || TreeView()->Active() || FilterGrid()->AutoUpdate())
         UpdateFilter();
     else if (OnFilterChanged)
