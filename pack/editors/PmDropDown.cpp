@@ -1,4 +1,4 @@
-// Part 7.1: the popup list base (see PmDropDown.h).
+// The popup list base of every drop-down (see PmDropDown.h).
 #include "pack/editors/PmDropDown.h"
 #include "pack/grid/PmGridScopes.h"
 #include "platform/db/DataSource.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Unit PmDropDown (Part 7.1): the popup list base of every drop-down.
+// Unit PmDropDown: the popup list base of every drop-down.
 //
 // A drop-down is two objects. The popup list (TPmPopupList) is a whole data
 // grid living in a real top-level Qt popup window (Qt::Popup): Qt gives it the

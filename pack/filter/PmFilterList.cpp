@@ -1,4 +1,4 @@
-// Part 6.2: the filter drop-down list (see PmFilterList.h).
+// The filter drop-down list (see PmFilterList.h).
 #include "pack/filter/PmFilterList.h"
 #include "pack/grid/PmGridScopes.h"
 #include "platform/db/DataSource.h"
@@ -14,6 +14,8 @@
 #include <QFontMetrics>
 #include <QStyle>
 #include <QHash>
+#include <cstring>
+#include <unordered_set>
 
 namespace PmFilter {
 
@@ -652,6 +654,70 @@ void TPmGridFilterList::LoadFilterData()
     // locale-compared list sees each distinct line once.
     QSet<QString> seen;
     std::vector<QString> lines;
+    // The line of the current row.
+    auto addLine = [&] {
+        const QString key = keyField->Text();
+        QString display = column->DisplayText();
+        QString sortKey = GetSortKey(valueField->Value());
+        if (checkedFirst)
+            sortKey.prepend(filterList->IndexOf(key) >= 0 ? QLatin1Char('0') : QLatin1Char('1'));
+        if (display.isEmpty())
+            display = FilterEmptyText;
+        QString line;
+        line.reserve(sortKey.size() + display.size() + key.size() + 4);
+        if (!sortKey.isEmpty())
+            line += sortKey + SortMark;
+        line += display;
+        if (display != key)
+            line += KeyMark + key;
+        if (seen.contains(line))
+            return;
+        seen.insert(line);
+        keySize = std::max(keySize, int(key.size()));
+        listSize = std::max(listSize, int(display.size()));
+        lines.push_back(std::move(line));
+    };
+    // When the texts of a row follow from its value alone (a data field
+    // without text events, not a lookup), the walk reads one value per row
+    // and makes the texts once per distinct value, on a row that has it.
+    const bool byValue = keyField == field && valueField == field && field->FieldKind() == fkData
+                         && !field->OnGetText && !grid->OnColGetText;
+    struct TValueKey
+    {
+        TVarType Type;
+        qint64 Bits;
+        QString Text;
+        bool operator==(const TValueKey& Other) const
+        {
+            return Type == Other.Type && Bits == Other.Bits && Text == Other.Text;
+        }
+    };
+    struct TValueHash
+    {
+        size_t operator()(const TValueKey& Key) const noexcept
+        {
+            return qHash(Key.Text) ^ (size_t(Key.Bits) * 0x9E3779B97F4A7C15ull) ^ Key.Type;
+        }
+    };
+    auto valueKey = [](const Variant& Value) {
+        TValueKey key{Value.VType(), 0, QString()};
+        switch (Value.VType()) {
+        case varEmpty: case varNull: break;
+        case varSmallint: case varInteger: case varShortInt: case varByte: case varWord: case varLongWord:
+        case varInt64: case varUInt64: case varBoolean:
+            key.Bits = Value.AsInt64();
+            break;
+        case varSingle: case varDouble: case varCurrency: case varDate: {
+            const double d = Value.AsDouble();
+            std::memcpy(&key.Bits, &d, sizeof d);
+            break;
+        }
+        default:
+            key.Text = Value.AsString();
+            break;
+        }
+        return key;
+    };
     auto walk = [&] {
         grid->DisablePosition();
         struct TRestore
@@ -659,27 +725,19 @@ void TPmGridFilterList::LoadFilterData()
             TPmCustomDBGrid* Grid;
             ~TRestore() { Grid->EnablePosition(); }
         } restore{grid};
-        for (dataSet->First(); !dataSet->Eof(); dataSet->Next()) {
-            const QString key = keyField->Text();
-            QString display = column->DisplayText();
-            QString sortKey = GetSortKey(valueField->Value());
-            if (checkedFirst)
-                sortKey.prepend(filterList->IndexOf(key) >= 0 ? QLatin1Char('0') : QLatin1Char('1'));
-            if (display.isEmpty())
-                display = FilterEmptyText;
-            QString line;
-            line.reserve(sortKey.size() + display.size() + key.size() + 4);
-            if (!sortKey.isEmpty())
-                line += sortKey + SortMark;
-            line += display;
-            if (display != key)
-                line += KeyMark + key;
-            if (seen.contains(line))
-                continue;
-            seen.insert(line);
-            keySize = std::max(keySize, int(key.size()));
-            listSize = std::max(listSize, int(display.size()));
-            lines.push_back(std::move(line));
+        if (!byValue) {
+            for (dataSet->First(); !dataSet->Eof(); dataSet->Next())
+                addLine();
+            return;
+        }
+        std::unordered_set<TValueKey, TValueHash> values;
+        std::vector<TBookmark> firsts;
+        for (dataSet->First(); !dataSet->Eof(); dataSet->Next())
+            if (values.insert(valueKey(field->Value())).second)
+                firsts.push_back(dataSet->Bookmark());
+        for (const TBookmark& bookmark : firsts) {
+            dataSet->SetBookmark(bookmark);
+            addLine();
         }
     };
     // Loading all items walks the rows with the column filters off and puts
@@ -786,7 +844,7 @@ void TPmGridFilterList::RemoveColumnFilter()
 
 void TPmGridFilterList::SelectColumnFilter()
 {
-    // The filter form (Part 6.3) is not built yet: the list closes.
+    // The filter form is not built yet: the list closes.
     CloseUp(false);
 }
 

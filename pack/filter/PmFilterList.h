@@ -1,5 +1,5 @@
 #pragma once
-// Unit PmFilter, the filter drop-down list (Part 6.2).
+// Unit PmFilter, the filter drop-down list.
 //
 // The title's filter button opens a TPmGridFilterList under the title: a
 // check list of every distinct value of the column, sorted by value. The
@@ -30,7 +30,7 @@ extern QString FilterAddSelectedText;  // "Add selected"
 extern QString FilterOKText;           // "OK"
 extern QString FilterCancelText;       // "Cancel"
 
-// The sort key of a value by the table of Part 6.2: numbers, dates and
+// The sort key of a value in the value list: numbers, dates and
 // Booleans get keys that order as their values do (negatives first, larger
 // magnitudes first among negatives); text and empty values get none.
 QString FilterSortKey(const Variant& Value);

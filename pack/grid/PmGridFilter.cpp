@@ -1,4 +1,4 @@
-// Part 4.4: the grid filters its dataset.
+// The grid filters its dataset.
 //
 // While the grid's filter is in force (FilterGrid()->Active()), the
 // dataset's own Filter, Filtered and OnFilterRecord are kept aside in the

@@ -180,7 +180,7 @@ public:
     // The sum of the showing columns' base widths at the last stretch.
     int StretchColumnsWidth() const { return FColsWidth; }
 
-    // ---- the grid's own filter and keys (PmGridFilter.cpp, Part 4.4) ----
+    // ---- the grid's own filter and keys (PmGridFilter.cpp) ----
     // While the grid's filter is in force (FilterGrid()->Active()) or the grid
     // is loading, these are the dataset's own settings the grid keeps aside
     // (a write re-applies the combined filter); otherwise the dataset's.
@@ -200,7 +200,7 @@ public:
     bool IsGridFilterHandler(const TFilterRecordEvent& Handler) const;
     virtual void FilterUpdated();
     // The title filter button of Column was pressed: opens its filter
-    // drop-down list (Part 6.2) under the title.
+    // drop-down list (pack/filter/PmFilterList.h) under the title.
     virtual void DropDownFilterList(TPmColumn* Column);
     // The open filter drop-down host (nullptr when none).
     TWinControl* FilterDropDown() const { return FFilterDropDown; }

@@ -11,6 +11,7 @@
 #include "platform/ui/StdCtrls.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -582,4 +583,108 @@ TEST_F(FilterList, AColumnFreedWhileItsListIsOpenClosesTheList)
     CityColumn()->Free();
     ProcessAll();
     EXPECT_EQ(Grid->FilterDropDown(), nullptr);
+}
+
+// ---- a lookup column lists display texts and filters by keys ----
+
+TEST(FilterListLookup, ALookupColumnListsDisplayTextsAndFiltersByKeys)
+{
+    DropDownAnimationDelay = 0;
+    std::vector<TContact> contacts;
+    for (int i = 1; i <= 12; ++i)
+        contacts.push_back({i, QStringLiteral("Name%1").arg(i), Cities[i % 4], 1.0});
+    const QStringList codes{QStringLiteral("Oslo"), QStringLiteral("Bergen"), QStringLiteral("Tromso"),
+                            QStringLiteral("Bodo")};
+    auto* towns = new TPmData(nullptr);
+    towns->FieldDefs()->Add(QStringLiteral("Code"), ftString, 20);
+    towns->FieldDefs()->Add(QStringLiteral("Title"), ftString, 30);
+    towns->OnCountRecords = [&codes](TDataSet*, int& Count) { Count = int(codes.size()); };
+    towns->OnGetFieldData = [&codes](TDataSet*, int Index, TField* Field, Variant& Data) {
+        Data = Field->FieldNo() == 1 ? codes[Index] : QStringLiteral("Town of ") + codes[Index];
+    };
+    towns->Open();
+    auto* data = new TPmData(nullptr);
+    BindContacts(data, contacts);
+    data->FieldOptions()->SetAutoCreateMode(acCombineComputed);
+    auto* town = new TStringField(data);
+    town->SetFieldName(QStringLiteral("Town"));
+    town->SetSize(30);
+    town->SetFieldKind(fkLookup);
+    town->SetLookupDataSet(towns);
+    town->SetKeyFields(QStringLiteral("City"));
+    town->SetLookupKeyFields(QStringLiteral("Code"));
+    town->SetLookupResultField(QStringLiteral("Title"));
+    town->SetDataSet(data);
+    auto* source = new TDataSource(nullptr);
+    source->SetDataSet(data);
+    auto* grid = new TPmGrid(nullptr);
+    PinFont(grid->Font());
+    grid->SetBounds(10, 10, 500, 300);
+    grid->Handle()->show();
+    grid->SetDataSource(source);
+    data->Open();
+    grid->Columns()->RebuildColumns();
+    grid->FilterGrid()->SetAutoFilter(true);
+    ProcessAll();
+    TPmColumn* column = grid->FindColumn(QStringLiteral("Town"));
+    ASSERT_NE(column, nullptr);
+    ASSERT_EQ(column->LookupColumn(), lcLookupField);
+    grid->DropDownFilterList(column);
+    auto* host = DynamicAs<TPmGridFilterList>(grid->FilterDropDown());
+    ASSERT_NE(host, nullptr);
+    ASSERT_EQ(host->Lines()->Count(), 4);
+    QString display, key;
+    TPmFilterData::SplitLine(host->Lines()->Strings(0), display, key);
+    EXPECT_EQ(display, QStringLiteral("Town of Bergen"));
+    EXPECT_EQ(key, QStringLiteral("Bergen"));
+    TPmPopupFilterList* popup = host->PopupList();
+    EXPECT_TRUE(popup->CopyKeyField());
+    // Tick "Town of Oslo" (the third line) with the keyboard.
+    QTest::keyClick(popup->Handle(), Qt::Key_Down);
+    QTest::keyClick(popup->Handle(), Qt::Key_Down);
+    QTest::keyClick(popup->Handle(), Qt::Key_Space);
+    ProcessAll();
+    ASSERT_EQ(column->FilterList()->Count(), 1);
+    EXPECT_EQ(column->FilterList()->Strings(0), QStringLiteral("Oslo"));
+    EXPECT_EQ(popup->CopyText(), QStringLiteral("Oslo\tTown of Oslo"));
+    int rows = 0;
+    for (data->First(); !data->Eof(); data->Next()) {
+        EXPECT_EQ(data->FieldByName(QStringLiteral("City"))->AsString(), QStringLiteral("Oslo"));
+        ++rows;
+    }
+    EXPECT_EQ(rows, 3);
+    QTest::keyClick(popup->Handle(), Qt::Key_Escape);
+    ProcessAll();
+    grid->Free();
+    ProcessAll();
+    source->Free();
+    data->Free();
+    towns->Free();
+    DropDownAnimationDelay = 8;
+}
+
+// ---- the picture of an open filter list over the grid ----
+
+TEST_F(FilterList, APictureOfTheOpenList)
+{
+    Grid->FilterGrid()->SwitchOptions(foAutoApplyList, false);
+    ClickFilterButton(CityColumn());
+    ClickValue(QStringLiteral("Bergen"));
+    ClickValue(QStringLiteral("Oslo"));
+    QWidget* window = Popup()->Handle();
+    QImage picture = Grid->Handle()->grab().toImage();
+    const QImage list = window->grab().toImage();
+    const QPoint at = Grid->Handle()->mapFromGlobal(window->geometry().topLeft());
+    const int height = std::max(picture.height(), at.y() + list.height() + 4);
+    QImage canvas(picture.width(), height, QImage::Format_ARGB32);
+    canvas.fill(Qt::white);
+    {
+        QPainter painter(&canvas);
+        painter.drawImage(0, 0, picture);
+        painter.fillRect(QRect(at + QPoint(3, 3), list.size()), QColor(0, 0, 0, 60));
+        painter.drawImage(at, list);
+    }
+    EXPECT_FALSE(list.isNull());
+    if (const QByteArray dir = qgetenv("PM_SHOTS_DIR"); !dir.isEmpty())
+        EXPECT_TRUE(canvas.save(QString::fromLocal8Bit(dir) + QStringLiteral("/filterlist.png")));
 }
