@@ -7,6 +7,7 @@
 
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
+#include "platform/db/FieldTypes.h"
 #include "platform/rtl/TextUtils.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -608,7 +609,6 @@ TEST(FilterListLookup, ALookupColumnListsDisplayTextsAndFiltersByKeys)
     data->FieldOptions()->SetAutoCreateMode(acCombineComputed);
     auto* town = new TStringField(data);
     town->SetFieldName(QStringLiteral("Town"));
-    town->SetSize(30);
     town->SetFieldKind(fkLookup);
     town->SetLookupDataSet(towns);
     town->SetKeyFields(QStringLiteral("City"));
@@ -687,4 +687,16 @@ TEST_F(FilterList, APictureOfTheOpenList)
     EXPECT_FALSE(list.isNull());
     if (const QByteArray dir = qgetenv("PM_SHOTS_DIR"); !dir.isEmpty())
         EXPECT_TRUE(canvas.save(QString::fromLocal8Bit(dir) + QStringLiteral("/filterlist.png")));
+}
+
+TEST_F(FilterList, AClickOnATickBoxTicksItOnce)
+{
+    ClickFilterButton(CityColumn());
+    TPmPopupFilterList* popup = Popup();
+    const int row = PopupRow(QStringLiteral("Oslo"));
+    const TRect box = popup->CellRect(popup->RawColumn(3), popup->TitleRowCount() + row);
+    QTest::mouseClick(popup->Handle(), Qt::LeftButton, Qt::NoModifier, box.ToQRect().center());
+    ProcessAll();
+    EXPECT_EQ(popup->TickCount(), 1);
+    EXPECT_EQ(VisibleCities(), QStringList({QStringLiteral("Oslo")}));
 }
