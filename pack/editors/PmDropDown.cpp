@@ -218,7 +218,7 @@ void TPmPopupList::CalcSize()
     FShownRows = rows;
     const int allowance = FScrollAllowance ? ScrollAllowanceWidth() : 0;
     const int totals = TotalHeight();
-    const int height = TitleHeight() + rows * RowHeight() + totals + (totals > 0 ? 1 : 0) + 2;
+    const int height = TitleHeight() + rows * RowHeight() + totals + (totals > 0 ? 1 : 0) + 2 + ButtonsHeight();
     int columns = 0;
     for (int i = 0; i < ColCount(); ++i)
         columns += std::max(0, ColWidths(i) + GridLineWidth());

@@ -127,6 +127,8 @@ protected:
     void MouseMove(TShiftState Shift, int X, int Y) override;
     // The list stopped sliding (finished, or hidden meanwhile).
     virtual void AnimationStopped();
+    // Room under the rows for controls of a subclass (buttons).
+    virtual int ButtonsHeight() const { return 0; }
 
 private:
     void AnimationStep();

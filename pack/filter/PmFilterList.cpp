@@ -322,6 +322,11 @@ void TPmPopupFilterList::FixedCellClick(int ACol, int ARow)
     }
 }
 
+int TPmPopupFilterList::ButtonsHeight() const
+{
+    return !AutoApplyList() && FOKButton ? FOKButton->Height() + 6 : 0;
+}
+
 int TPmPopupFilterList::TickCount() const { return SelectedRows()->Count(); }
 
 bool TPmPopupFilterList::RowTicked() const
@@ -493,6 +498,10 @@ void TPmPopupFilterList::CalcSize()
         Constraints()->SetMinWidth(minimum);
     }
     TPmPopupListEx::CalcSize();
+    // The tick column keeps its width: stretching would squeeze it away.
+    SetStretchMode(false);
+    if (TPmColumn* tick = TickColumn(); tick && tick->Width() != 22)
+        tick->SetWidth(22);
     if (FOKButton) {
         // The buttons sit in the footer row, right and bottom.
         const int top = ClientHeight() - FOKButton->Height() - 3;

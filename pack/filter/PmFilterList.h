@@ -121,6 +121,7 @@ public:
 protected:
     void FixedCellClick(int ACol, int ARow) override;
     void RowSelectionChanged(TSelectAction Action) override;
+    int ButtonsHeight() const override;
 
 private:
     void UpdateCommandColumns();
