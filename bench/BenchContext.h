@@ -85,6 +85,8 @@ TaskReport RunPacketLoadTask(Context& context);
 TaskReport RunPacketSaveTask(Context& context);
 TaskReport RunMemoryTask(Context& context);
 TaskReport RunTotalsTask(Context& context);
+TaskReport RunFilterListTask(Context& context);
+TaskReport RunAutoFilterTask(Context& context);
 
 // The child side of the memory comparison: builds one contestant's data and prints
 // "rows <count>" and "vmhwm <KiB>".

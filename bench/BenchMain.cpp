@@ -117,6 +117,8 @@ int main(int argc, char** argv)
         {QStringLiteral("view-page"), Bench::RunViewPageTasks}, {QStringLiteral("view-jump"), Bench::RunViewJumpTasks},
         {QStringLiteral("view-sort"), Bench::RunViewSortTask},
         {QStringLiteral("totals"), one(Bench::RunTotalsTask)},
+        {QStringLiteral("filterlist"), one(Bench::RunFilterListTask)},
+        {QStringLiteral("autofilter"), one(Bench::RunAutoFilterTask)},
     };
     std::vector<Bench::TaskReport> reports;
     bool disagreement = false;

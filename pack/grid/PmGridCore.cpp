@@ -67,6 +67,7 @@ TPmCustomDBGrid::~TPmCustomDBGrid()
     FDestroying = true;
     ++FLayoutLock;
     ++FUpdateLock;
+    ReleaseDataSetFilter();
     if (FDataLink)
         FDataLink->SetDataSource(nullptr);
     FColumns.reset();
@@ -540,6 +541,10 @@ void TPmCustomDBGrid::ColumnExtracted(TPmColumn* Column)
         FEditColumn = nullptr;
     FVisibleColumns.erase(std::remove(FVisibleColumns.begin(), FVisibleColumns.end(), Column),
                           FVisibleColumns.end());
+    if (FTrackCell == Column)
+        FTrackCell = nullptr;
+    // The filter's column list and an open filter drop-down name it too.
+    ColumnFilterExtracted(Column);
 }
 
 void TPmCustomDBGrid::ColumnResized(TPmColumn* Column) {}
@@ -605,6 +610,7 @@ void TPmCustomDBGrid::InvalidateColumn(TPmColumn* Column)
 
 void TPmCustomDBGrid::FilterChanged()
 {
+    FFilterCache.reset();
     if (Search()->FilterActive() || TreeView()->Active() || FilterGrid()->AutoUpdate())
         UpdateFilter();
     else if (OnFilterChanged)

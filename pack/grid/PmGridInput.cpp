@@ -254,6 +254,13 @@ void TPmCustomDBGrid::ExpandClick(TPmColumn* Column)
 {
     if (Column->ExpandStyle() == cesAuto && Column->Expandable())
         Column->SetExpanded(!Column->Expanded());
+    // The filter button opens the column's filter drop-down list (PmGridFilter.cpp).
+    if (Column->ExpandStyle() == cesFilterList
+        || (Column->ExpandStyle() == cesAuto && Column->AutoFilterApplies()
+            && (FilterGrid()->AutoFilters() & Column->Title()->AutoFilters()).testFlag(fsFilterList))) {
+        DropDownFilterList(Column);
+        return;
+    }
     if (!OnExpandClick)
         return;
     HideEditor();

@@ -28,6 +28,7 @@
 #include "pack/grid/PmGridTotals.h"
 #include "pack/grid/PmGridTypes.h"
 #include "platform/db/DataLink.h"
+#include "platform/db/DataSet.h"
 #include "platform/ui/Grids.h"
 
 #include <QByteArray>
@@ -182,11 +183,32 @@ public:
     // The sum of the showing columns' base widths at the last stretch.
     int StretchColumnsWidth() const { return FColsWidth; }
 
-    // ---- the grid's own filter and keys ----
-    const QString& Filter() const { return FFilter; }
-    void SetFilter(const QString& Value) { FFilter = Value; }
-    bool Filtered() const { return FFiltered; }
-    void SetFiltered(bool Value) { FFiltered = Value; }
+    // ---- the grid's own filter and keys (PmGridFilter.cpp) ----
+    // While the grid's filter is in force (FilterGrid()->Active()) or the grid
+    // is loading, these are the dataset's own settings the grid keeps aside
+    // (a write re-applies the combined filter); otherwise the dataset's.
+    QString Filter() const;
+    void SetFilter(const QString& Value);
+    bool Filtered() const;
+    void SetFiltered(bool Value);
+    TFilterRecordEvent OnFilterRecord() const;
+    void SetOnFilterRecord(const TFilterRecordEvent& Value);
+    // Puts a filter on the dataset, keeping the current record (by key
+    // fields) and, with dgAutoKeepSelection, the selection.
+    virtual void ChangeDataSetFilter(bool AFiltered, const QString& AFilter, const TFilterRecordEvent& AOnFilterRecord,
+                                     const QString& AKeyFields = QString());
+    // The grid's filter-record handler (installed while its filter is in force).
+    virtual void FilterRecord(TDataSet* DataSet, bool& Accept);
+    // Whether Handler is this grid's own filter-record handler.
+    bool IsGridFilterHandler(const TFilterRecordEvent& Handler) const;
+    virtual void FilterUpdated();
+    // The title filter button of Column was pressed: opens its filter
+    // drop-down list (pack/filter/PmFilterList.h) under the title.
+    virtual void DropDownFilterList(TPmColumn* Column);
+    // The open filter drop-down host (nullptr when none).
+    TWinControl* FilterDropDown() const { return FFilterDropDown; }
+    void SetFilterDropDown(TWinControl* Value) { FFilterDropDown = Value; }
+    TNotifyEvent OnFilterUpdated;
     // Key fields that identify a record across a refresh (';'-list).
     const QString& KeyFields() const { return FKeyFields; }
     void SetKeyFields(const QString& Value) { FKeyFields = Value; }
@@ -303,8 +325,9 @@ public:
     void ColTextChanged(TPmColumn* Column);
     void InvalidateTitles();
     void InvalidateColumn(TPmColumn* Column);
-    // The grid's filter: applying it is the filter's business.
-    virtual void UpdateFilter() {}
+    // Applies or removes the grid's filter by the auto-filter, search and
+    // tree state (PmGridFilter.cpp).
+    virtual void UpdateFilter();
     // A column or search filter changed: apply it or announce it.
     virtual void FilterChanged();
     virtual void UpdateTreeView(bool Reset) {}
@@ -542,7 +565,13 @@ protected:
     virtual void LoadTotals();
     // The selection settled: the totals learn it and the selection events fire.
     virtual void SelectionTimerFired();
-    virtual void ChangeDataSetFilter(bool AFiltered, const QString& AFilter) {}
+    // The grid is going away: a filter in force gives the dataset back its
+    // own settings and handler; otherwise the dataset is left alone.
+    void ReleaseDataSetFilter();
+    // A column left the collection (deleted, freed or moved out): it leaves
+    // the filter's column list, an open filter drop-down on it closes, and a
+    // filter it carried is taken off the dataset.
+    void ColumnFilterExtracted(TPmColumn* Column);
     // Counts the records for the sequence numbers.
     virtual void CountSequence();
     // The notifiers fire the event of the same name.
@@ -691,6 +720,10 @@ private:
     int FDefaultWidthMax = -1;
     int FWheelScrollRows = 0;
     QString FFilter;
+    TFilterRecordEvent FOnFilterRecord;  // the dataset's handler while the grid filters
+    struct TFilterCache;
+    std::shared_ptr<TFilterCache> FFilterCache;  // the list filters, read once per change
+    TWinControl* FFilterDropDown = nullptr;
     QString FKeyFields;
     QString FEditText;
     std::vector<TPmColumn*> FVisibleColumns;
