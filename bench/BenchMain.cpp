@@ -9,6 +9,7 @@
 #include "bench/BenchContext.h"
 #include "bench/BenchGenericGrid.h"
 #include "bench/BenchGridTasks.h"
+#include "bench/BenchTreeTask.h"
 #include "bench/BenchReport.h"
 
 #include "platform/rtl/AtomicFile.h"
@@ -117,6 +118,7 @@ int main(int argc, char** argv)
         {QStringLiteral("view-page"), Bench::RunViewPageTasks}, {QStringLiteral("view-jump"), Bench::RunViewJumpTasks},
         {QStringLiteral("view-sort"), Bench::RunViewSortTask},
         {QStringLiteral("totals"), one(Bench::RunTotalsTask)},
+        {QStringLiteral("tree"), Bench::RunTreeTasks},
     };
     std::vector<Bench::TaskReport> reports;
     bool disagreement = false;

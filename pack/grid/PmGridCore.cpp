@@ -66,6 +66,9 @@ TPmCustomDBGrid::~TPmCustomDBGrid()
     FDestroying = true;
     ++FLayoutLock;
     ++FUpdateLock;
+    SetMasterGrid(nullptr);  // linked grids (PmGridTree.cpp)
+    if (FManageGrid)
+        FManageGrid->FMasterGrid = nullptr;
     if (FDataLink)
         FDataLink->SetDataSource(nullptr);
     FColumns.reset();
@@ -114,6 +117,10 @@ void TPmCustomDBGrid::Notification(TComponent* AComponent, TOperation Operation)
         return;
     if (FDataLink && AComponent == FDataLink->DataSource())
         FDataLink->SetDataSource(nullptr);
+    if (AComponent == FMasterGrid)  // linked grids (PmGridTree.cpp)
+        FMasterGrid = nullptr;
+    if (AComponent == FManageGrid)
+        FManageGrid = nullptr;
     ForgetImages(AComponent);
     if (!FColumns)
         return;
@@ -324,6 +331,7 @@ void TPmCustomDBGrid::SetIndicatorWidth(int Value)
     FIndicatorWidth = Value;
     if (FOptions.testFlag(dgIndicator))
         LayoutChanged();
+    Synchronize();  // linked grids (PmGridTree.cpp)
 }
 
 void TPmCustomDBGrid::SetFixedCols(int Value)
@@ -334,6 +342,7 @@ void TPmCustomDBGrid::SetFixedCols(int Value)
     FFixedCols = Value;
     LayoutChanged();
     InvalidateEditor();
+    Synchronize();  // linked grids (PmGridTree.cpp)
 }
 
 // ---- derived sizes ----
