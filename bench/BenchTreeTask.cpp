@@ -178,6 +178,8 @@ public:
     Answer Screen() override
     {
         Answer answer;
+        if (!FData->Active())
+            return answer;
         TPmGridDataLink* link = FGrid->DataLink();
         const int saved = link->ActiveRecord();
         TField* id = FData->FieldByName(QStringLiteral("ID"));

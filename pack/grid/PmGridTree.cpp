@@ -239,12 +239,15 @@ bool TPmGridTreeView::CreateTreeFields(int OrderSize)
             def->SetSize(Size);
         }
         def->SetInternalCalcField(true);
-        def->SetAttributes(def->Attributes() | faHiddenCol);
     };
     add(RowLevelFieldName(), ftInteger, 0);
     add(RowOrderFieldName(), ftString, OrderSize);
     add(RowStateFieldName(), ftInteger, 0);
     dataSet->Open();
+    // Hidden from the columns whatever the dataset makes of the definitions.
+    for (const QString& name : std::as_const(FCreatedNames))
+        if (TField* field = dataSet->FindField(name))
+            field->SetVisible(false);
     if (!key.IsEmpty())
         dataSet->Locate(FGrid->KeyFields(), key, TLocateOptions());
     return true;

@@ -7,10 +7,12 @@
 #include "platform/db/Field.h"
 #include "platform/db/FieldDefs.h"
 #include "pack/data/PmDataEvents.h"
+#include "platform/rtl/AtomicFile.h"
 #include "platform/rtl/Exceptions.h"
 #include "tests/TestSupport.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QHash>
 #include <QImage>
 #include <QTest>
@@ -235,11 +237,12 @@ TEST_F(TreeFixture, FourRecordsGetDepthFirstPathsLevelsAndBoxes)
 TEST_F(TreeFixture, RowsAreIndentedByLevelOnScreen)
 {
     AddFour();
+    Add(5, 3);  // so that every row measured has a box
     OpenTree();
     const QImage image = Grid->Handle()->grab().toImage();
     const int margin = Grid->FindColumn(QStringLiteral("Name"))->ImageMargin();
     ASSERT_GT(margin, 0);
-    // The text starts one margin further right per level.
+    // The box starts one margin further right per level.
     const int x1 = FirstDarkX(image, NameCell(1)) - NameCell(1).Left;
     const int x2 = FirstDarkX(image, NameCell(2)) - NameCell(2).Left;
     const int x3 = FirstDarkX(image, NameCell(3)) - NameCell(3).Left;
@@ -269,7 +272,7 @@ TEST_F(TreeFixture, GridAddsMissingTreeFieldsAndKeepsAPendingEdit)
     Data->FieldByName(QStringLiteral("Name"))->SetAsString(QStringLiteral("Edited"));
     // Switching on closes the dataset to add its fields: the edit is posted first.
     Grid->TreeView()->SetParentFields(QStringLiteral("ParentID"));
-    ASSERT_TRUE(Grid->TreeView()->Active());
+    ASSERT_TRUE(Grid->TreeView()->Active()) << Data->FieldCount() << " " << Data->Active() << " " << Data->FieldDefs()->Count() << Grid->TreeView()->LastError().toStdString();
     EXPECT_EQ(Node(4).Name, QStringLiteral("Edited"));
     EXPECT_TRUE(Data->FindField(QStringLiteral("RowOrder")));
     EXPECT_FALSE(Data->FieldByName(QStringLiteral("RowOrder"))->Visible());
@@ -501,6 +504,48 @@ TEST_F(TreeFixture, MasterGridDrivesWidthsFixedColumnsAndScrolling)
     EXPECT_EQ(Grid->MasterGrid(), nullptr);
     other->Free();
     EXPECT_EQ(Grid->ManageGrid(), nullptr);
+}
+
+// ---- the picture ----
+
+// Three levels, one branch closed. PM_TREE_PNG names a file that receives the
+// picture (docs/tree.png is made this way).
+TEST_F(TreeFixture, ThreeLevelTreeOnScreen)
+{
+    Nodes = {{1, Variant::Null(), QStringLiteral("Europe"), {}},  {2, 1, QStringLiteral("Norway"), {}},
+             {3, 2, QStringLiteral("Oslo"), {}},                  {4, 2, QStringLiteral("Bergen"), {}},
+             {5, 1, QStringLiteral("Sweden"), {}},                {6, 5, QStringLiteral("Stockholm"), {}},
+             {7, 5, QStringLiteral("Gothenburg"), {}},            {8, Variant::Null(), QStringLiteral("Asia"), {}},
+             {9, 8, QStringLiteral("Japan"), {}},                 {10, 9, QStringLiteral("Tokyo"), {}},
+             {11, 8, QStringLiteral("Korea"), {}},                {12, 11, QStringLiteral("Seoul"), {}},
+             {13, Variant::Null(), QStringLiteral("Oceania"), {}}, {14, 13, QStringLiteral("Australia"), {}}};
+    OpenTree();
+    Grid->FindColumn(QStringLiteral("Name"))->SetWidth(200);
+    Goto(5);
+    Grid->TreeView()->CollapseRow();
+    Goto(11);
+    Grid->TreeView()->CollapseRow();
+    Goto(3);
+    QApplication::processEvents();
+    EXPECT_EQ(ShownIds(), (std::vector<int>{1, 2, 3, 4, 5, 8, 9, 10, 11, 13, 14}));
+    const QImage image = Grid->Handle()->grab().toImage();
+    // Expanded and collapsed rows show different boxes.
+    auto box = [&](int Id) {
+        const TRect cell = NameCell(Id);
+        const int margin = Grid->FindColumn(QStringLiteral("Name"))->ImageMargin();
+        const int left = cell.Left + margin * LevelOf(Id);
+        return image.copy(left, cell.Top, margin, cell.Bottom - cell.Top);
+    };
+    EXPECT_NE(box(2), box(5));
+    EXPECT_EQ(box(2), box(9));
+    const QString target = qEnvironmentVariable("PM_TREE_PNG");
+    if (!target.isEmpty()) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        WriteFileAtomically(target, bytes);
+    }
 }
 
 }  // namespace
