@@ -9,6 +9,7 @@
 #include "bench/BenchContext.h"
 #include "bench/BenchGenericGrid.h"
 #include "bench/BenchGridTasks.h"
+#include "bench/BenchTreeTask.h"
 #include "bench/BenchReport.h"
 
 #include "platform/rtl/AtomicFile.h"
@@ -119,6 +120,7 @@ int main(int argc, char** argv)
         {QStringLiteral("totals"), one(Bench::RunTotalsTask)},
         {QStringLiteral("filterlist"), one(Bench::RunFilterListTask)},
         {QStringLiteral("autofilter"), one(Bench::RunAutoFilterTask)},
+        {QStringLiteral("tree"), Bench::RunTreeTasks},
     };
     std::vector<Bench::TaskReport> reports;
     bool disagreement = false;

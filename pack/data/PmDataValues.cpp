@@ -177,9 +177,13 @@ void TPmCustomData::SetFieldData(TField* Field, const Variant* Buffer)
         if (Field->ReadOnly() && state != dsSetKey && state != dsFilter)
             DatabaseErrorFmt(DbConsts::SFieldReadOnly, Field->DisplayName(), this);
         Field->Validate(Buffer);
-        if (std::find(FModifiedFields.begin(), FModifiedFields.end(), Field) == FModifiedFields.end())
-            FModifiedFields.push_back(Field);
     }
+    // Internally calculated fields (a grid's tree fields) are stored like
+    // data fields: an edit posts them through DoSetFieldData.
+    if ((dataField
+         || (Field->FieldKind() == fkInternalCalc && IsDataField(Field) && (state == dsEdit || state == dsInsert)))
+        && std::find(FModifiedFields.begin(), FModifiedFields.end(), Field) == FModifiedFields.end())
+        FModifiedFields.push_back(Field);
     TRecordBuffer recordBuffer = GetActiveRecordBuffer();
     if (recordBuffer)
         FieldSlot(recordBuffer, Field) = Buffer ? *Buffer : Variant::Null();

@@ -68,6 +68,9 @@ TPmCustomDBGrid::~TPmCustomDBGrid()
     ++FLayoutLock;
     ++FUpdateLock;
     ReleaseDataSetFilter();
+    SetMasterGrid(nullptr);  // linked grids (PmGridTree.cpp)
+    if (FManageGrid)
+        FManageGrid->FMasterGrid = nullptr;
     if (FDataLink)
         FDataLink->SetDataSource(nullptr);
     FColumns.reset();
@@ -116,6 +119,10 @@ void TPmCustomDBGrid::Notification(TComponent* AComponent, TOperation Operation)
         return;
     if (FDataLink && AComponent == FDataLink->DataSource())
         FDataLink->SetDataSource(nullptr);
+    if (AComponent == FMasterGrid)  // linked grids (PmGridTree.cpp)
+        FMasterGrid = nullptr;
+    if (AComponent == FManageGrid)
+        FManageGrid = nullptr;
     ForgetImages(AComponent);
     if (!FColumns)
         return;
@@ -326,6 +333,7 @@ void TPmCustomDBGrid::SetIndicatorWidth(int Value)
     FIndicatorWidth = Value;
     if (FOptions.testFlag(dgIndicator))
         LayoutChanged();
+    Synchronize();  // linked grids (PmGridTree.cpp)
 }
 
 void TPmCustomDBGrid::SetFixedCols(int Value)
@@ -336,6 +344,7 @@ void TPmCustomDBGrid::SetFixedCols(int Value)
     FFixedCols = Value;
     LayoutChanged();
     InvalidateEditor();
+    Synchronize();  // linked grids (PmGridTree.cpp)
 }
 
 // ---- derived sizes ----

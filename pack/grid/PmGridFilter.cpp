@@ -218,11 +218,8 @@ void TPmCustomDBGrid::ChangeDataSetFilter(bool AFiltered, const QString& AFilter
 void TPmCustomDBGrid::FilterRecord(TDataSet* DataSet, bool& Accept)
 {
     Accept = false;
-    if (TreeView()->Active()) {
-        const int state = TreeView()->RowState();
-        if (state != 0 && state % 2 == 0)
-            return;
-    }
+    if (!TreeView()->AcceptRecord())  // a row inside a collapsed branch
+        return;
     if (!FFilterCache) {
         auto cache = std::make_shared<TFilterCache>();
         TList* columns = FilterGrid()->Columns();

@@ -61,7 +61,9 @@ bool TPmCustomDBGrid::MouseInMargin(int X, int Y) const
     if (!column || column->ImageMargin() <= 0 || !IsDataRow(cell.Y))
         return false;
     const TRect rect = CellRect(cell.X, cell.Y);
-    return X >= rect.Left && X < rect.Left + column->ImageMargin();
+    // A tree column's box sits one margin further right per level (PmGridTree.cpp).
+    const int indent = column->ExpandBoxTree() ? column->ImageMargin() * TreeRowLevel(cell.Y - FTitleOffset) : 0;
+    return X >= rect.Left + indent && X < rect.Left + indent + column->ImageMargin();
 }
 
 void TPmCustomDBGrid::DblClick()

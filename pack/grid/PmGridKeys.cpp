@@ -111,6 +111,10 @@ void TPmCustomDBGrid::KeyDown(Word& Key, TShiftState Shift)
         NavigateKey(Key, Shift);
         return;
     }
+    if (TreeKeyDown(Key, Shift)) {  // tree mode's expand and collapse keys (PmGridTree.cpp)
+        Key = 0;
+        return;
+    }
     const bool ctrl = Shift.testFlag(ssCtrl);
     const bool shift = Shift.testFlag(ssShift);
     const bool alt = Shift.testFlag(ssAlt);

@@ -496,6 +496,10 @@ void TPmCustomDBGrid::LinkActive(bool Value)
     if (Value && FOptions.testFlag(dgAlwaysShowEditor))
         ShowEditor();
     UpdateTotals(true);
+    // Tree mode (PmGridTree.cpp): switch it and follow the master.
+    TreeView()->UpdateActivation();
+    if (Value && FMasterGrid)
+        FMasterGrid->Synchronize();
 }
 
 void TPmCustomDBGrid::DataChanged()
@@ -520,6 +524,8 @@ void TPmCustomDBGrid::RecordChanged(TField* Field)
 {
     if (!HandleAllocated())
         return;
+    if (Field)
+        TreeView()->FieldChanged(Field);  // tree mode AutoUpdate (PmGridTree.cpp)
     if (Field) {
         for (int i = 0; i < Columns()->Count(); ++i) {
             TPmColumn* column = Columns()->Columns(i);
@@ -680,6 +686,7 @@ void TPmCustomDBGrid::ColWidthsChanged()
         EndLayout();
         InvalidateEditor();
     }
+    Synchronize();  // linked grids (PmGridTree.cpp)
     if (OnColumnResize)
         OnColumnResize(this);
 }
@@ -691,6 +698,8 @@ void TPmCustomDBGrid::TopLeftChanged()
     FLastLeftCol = LeftCol();
     if (OnColumnScroll && oldLeft != FLastLeftCol)
         OnColumnScroll(this, FLastLeftCol - FIndicatorOffset);
+    if (oldLeft != FLastLeftCol)
+        Synchronize();  // linked grids (PmGridTree.cpp)
 }
 
 void TPmCustomDBGrid::Loaded()

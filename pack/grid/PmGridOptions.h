@@ -14,10 +14,12 @@
 #include "platform/rtl/Reflection.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Types.h"
+#include "platform/rtl/Variant.h"
 #include "platform/ui/Graphics.h"
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TCustomIniFile;
 class TDataSet;
@@ -364,16 +366,61 @@ public:
     int RowState() const;
     int MaxLevel() const { return FMaxLevel; }
 
-    // Tree operations; their bodies belong to tree mode.
-    virtual void ShowToLevel(int Level) {}
     virtual void UpdateExpandBoxes(const QString& Names, bool State);
+
+    // ---- tree mode (bodies in PmGridTree.cpp) ----
+    // The current row's state (false without an active tree or link).
+    bool IsRowExpanded() const;
+    bool IsRowExpandable() const;
+    bool IsRowVisible() const;
+    // Toggle the current row's children (only an expandable row; Expand only
+    // a collapsed one, Collapse only an expanded one); Recurse sets the
+    // expanded bit of the expandable descendants likewise.
+    virtual void ExpandRow(bool Recurse = false);
+    virtual void CollapseRow(bool Recurse = false);
+    virtual void ToggleRow(bool Recurse = false);
+    // Every level open, or only the roots showing.
+    void FullExpand() { ShowToLevel(-1); }
+    void FullCollapse() { ShowToLevel(0); }
+    // Expandable rows above Level open, the others closed; a negative Level
+    // means no limit: every expandable row opens.
+    virtual void ShowToLevel(int Level);
+    // Expands the ancestors of the record with the key values, and with
+    // FocusRow makes it current; false when no record has them.
+    bool ShowRecord(const Variant& KeyValues, bool FocusRow = true);
+    // Expands the ancestors of the current record so that it shows.
+    void FocusRow();
+    // The dataset is about to open: tree fields of an earlier open are stale.
+    void BeforeOpen(TDataSet* DataSet);
+    // Switches tree mode on or off as the grid and its dataset allow.
+    void UpdateActivation();
+    // Recomputes levels, order paths and states and sorts by the paths; a
+    // full reset shows and expands every row again.
+    void Rebuild(bool FullReset);
+    // A field of the current record changed (AutoUpdate).
+    void FieldChanged(TField* Field);
+    // The tree's part of the grid's filter-record handler: the
+    // record under examination is in a shown row (state odd or 0). True
+    // while tree mode is off.
+    bool AcceptRecord() const;
+    // A pending rebuild (AutoUpdate saw a key, parent or order field change).
+    bool UpdatePending() const { return FDoUpdate; }
+    bool Updating() const { return FInUpdate; }
+    TField* RowLevelField() const { return FRowLevel; }
+    TField* RowOrderField() const { return FRowOrder; }
+    TField* RowStateField() const { return FRowState; }
+    // Why tree mode last refused to switch on (empty: it did not refuse).
+    const QString& LastError() const { return FLastError; }
 
 protected:
     virtual QString DefaultRowLevelFieldName() const { return QStringLiteral("RowLevel"); }
     virtual QString DefaultRowOrderFieldName() const { return QStringLiteral("RowOrder"); }
     virtual int DefaultRowOrderFieldSize() const { return 80; }
     virtual QString DefaultRowStateFieldName() const { return QStringLiteral("RowState"); }
-    virtual void ActivationChanged() {}
+    virtual void ActivationChanged();
+    // The grid's OnRowExpanding (Allow starts true) and OnRowExpand.
+    virtual void DoRowExpanding(bool Expand, bool& Allow);
+    virtual void DoRowExpand(bool Expand);
     QString NormalizeNames(const QString& Value) const;
 
     TField* FRowLevel = nullptr;
@@ -393,6 +440,20 @@ protected:
     int FOpenToLevel = -1;
     QString FColumnNames;
     QString FParentFields;
+
+private:
+    // ---- tree mode state (PmGridTree.cpp) ----
+    struct TTreeData;
+    bool Wanted() const;
+    void FindTreeFields();
+    bool CreateTreeFields(int OrderSize);
+    void SwitchOn();
+    void SwitchOff();
+    void InternalRebuild(bool FullReset);
+    void WalkSubtree(bool Expand, bool Recurse);
+    bool FSwitching = false;
+    QStringList FCreatedNames;  // tree fields this grid added to the dataset
+    QString FLastError;
 };
 
 // ---- row spacing and margins ----

@@ -360,6 +360,9 @@ void TPmCustomDBGrid::RunOrderChange(const QString& Order, bool Reopens, const s
 
 void TPmCustomDBGrid::OrderUpdated()
 {
+    // Tree mode re-sorts by its order paths (PmGridTree.cpp).
+    if (TreeView()->Active() && !TreeView()->Updating())
+        TreeView()->Rebuild(false);
     if (OnOrderUpdated)
         OnOrderUpdated(this);
 }

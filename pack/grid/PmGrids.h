@@ -211,7 +211,8 @@ public:
     TNotifyEvent OnFilterUpdated;
     // Key fields that identify a record across a refresh (';'-list).
     const QString& KeyFields() const { return FKeyFields; }
-    void SetKeyFields(const QString& Value) { FKeyFields = Value; }
+    // Normalised to the field names; re-evaluates tree mode.
+    void SetKeyFields(const QString& Value);
 
     // ---- derived sizes ----
     int RowLineWidth() const;
@@ -308,7 +309,7 @@ public:
     // Whether a check box column may write its field now; puts the dataset in edit.
     virtual bool CanEditCheckBox(TPmColumn* Column);
     // Tree mode toggles the row of an expand box column (Ctrl focuses it).
-    virtual void ToggleTreeRow(TPmColumn* Column) {}
+    virtual void ToggleTreeRow(TPmColumn* Column);
     void BeginLayout();
     void EndLayout();
     void CancelLayout();
@@ -330,7 +331,7 @@ public:
     virtual void UpdateFilter();
     // A column or search filter changed: apply it or announce it.
     virtual void FilterChanged();
-    virtual void UpdateTreeView(bool Reset) {}
+    virtual void UpdateTreeView(bool CheckAutoUpdate);
     virtual void ShowSearchPanel() {}
     virtual void CloseSearchPanel() {}
     virtual void UpdateSearchPanel() {}
@@ -377,6 +378,23 @@ public:
     const QString& DetailFields() const { return FDetailFields; }
     void SetDetailFields(const QString& Value);
     bool KeepSelection() const { return KeepPosition() && FOptionsEx.testFlag(dgAutoKeepSelection); }
+
+    // ---- tree mode and linked grids (PmGridTree.cpp) ----
+    // The grid this grid follows: widths, fixed columns and horizontal
+    // scrolling in step. A cycle fails with "Circular datalinks are not allowed".
+    TPmCustomDBGrid* MasterGrid() const { return FMasterGrid; }
+    void SetMasterGrid(TPmCustomDBGrid* Value);
+    // The grid this grid drives (its MasterGrid is this grid).
+    TPmCustomDBGrid* ManageGrid() const { return FManageGrid; }
+    // Copies column widths, visibility and expanded flags, the indicator
+    // width, fixed columns and the left column down the managed chain.
+    void Synchronize();
+    // The expand and collapse keys of tree mode; true when Key was one.
+    bool TreeKeyDown(Word Key, TShiftState Shift);
+    // The tree level of data row DataRow (0 outside tree mode).
+    int TreeRowLevel(int DataRow) const;
+    std::function<void(TObject* Sender, bool Expand, bool& Allow)> OnRowExpanding;
+    std::function<void(TObject* Sender, bool Expand)> OnRowExpand;
 
     // ---- events ----
     TPmGridLayoutEvent OnLayout;
@@ -725,6 +743,9 @@ private:
     std::shared_ptr<TFilterCache> FFilterCache;  // the list filters, read once per change
     TWinControl* FFilterDropDown = nullptr;
     QString FKeyFields;
+    TPmCustomDBGrid* FMasterGrid = nullptr;  // tree mode and linked grids (PmGridTree.cpp)
+    TPmCustomDBGrid* FManageGrid = nullptr;
+    bool FManagement = false;
     QString FEditText;
     std::vector<TPmColumn*> FVisibleColumns;
 
