@@ -138,9 +138,13 @@ void TPmItemModel::LinkCheckBrowseMode()
 
 void TPmItemModel::LinkDataSetChanged()
 {
-    FRows->Clear();
-    if (FSorting)
+    // A record being inserted is not stored yet: the rows are as they were.
+    if (FSorting || DataSet()->State() == dsInsert) {
+        if (FSorting)
+            FRows->Clear();
         return;
+    }
+    FRows->Clear();
     const int count = CountRecords();
     const int old = FRowCount;
     if (count == old + 1) {

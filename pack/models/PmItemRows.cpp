@@ -161,9 +161,7 @@ TPmItemRows::TWindow& TPmItemRows::ReadWindow(int Row, int RowCount)
     if (dataSet->State() != dsBrowse) {
         // An edit or insert is under way: moving would post or cancel it, so
         // only the buffered rows are read, where they stand.
-        const int current = dataSet->RecNo() - 1;
-        if (current >= 0)
-            ReadBuffers(window, current);
+        ReadBuffersInPlace(window);
         return window;
     }
     EnsureWidestLink();
@@ -194,21 +192,7 @@ void TPmItemRows::ReadBuffers(TWindow& Window, int Active)
     bool reported = false;
     for (int v = 0; v < count; ++v) {
         FLink->SetActiveRecord(v);
-        for (size_t c = 0; c < columns; ++c) {
-            try {
-                TPmItemCell& cell = Window.Cells[size_t(v) * columns + c];
-                TField* field = FFields[c];
-                if (!field)
-                    continue;
-                cell.Text = field->DisplayText();
-                if (FBooleans[c] && !field->IsNull())
-                    cell.Check = field->AsBoolean() ? 1 : 0;
-            } catch (const Exception& E) {
-                if (!reported)
-                    Application->HandleException(E);
-                reported = true;
-            }
-        }
+        ReadRow(&Window.Cells[size_t(v) * columns], reported);
     }
     FLink->SetActiveRecord(active);
     // Rows before the first record the link holds are not part of the window.
@@ -217,6 +201,54 @@ void TPmItemRows::ReadBuffers(TWindow& Window, int Active)
         Window.Cells.erase(Window.Cells.begin(), Window.Cells.begin() + ptrdiff_t(size_t(drop) * columns));
         Window.First = 0;
         Window.Count -= drop;
+    }
+}
+
+void TPmItemRows::ReadBuffersInPlace(TWindow& Window)
+{
+    // Each buffer by its own record number: an inserted record has none and
+    // is not a row yet.
+    TDataSet* dataSet = FLink->DataSet();
+    const int active = FLink->ActiveRecord();
+    std::vector<std::pair<int, int>> rows;
+    for (int v = 0; v < FLink->RecordCount(); ++v) {
+        FLink->SetActiveRecord(v);
+        const int recNo = dataSet->RecNo();
+        if (recNo > 0)
+            rows.emplace_back(v, recNo - 1);
+    }
+    FLink->SetActiveRecord(active);
+    if (rows.empty())
+        return;
+    const auto [low, high] = std::minmax_element(rows.begin(), rows.end(),
+                                                 [](const auto& A, const auto& B) { return A.second < B.second; });
+    const size_t columns = FFields.size();
+    Window.First = low->second;
+    Window.Count = high->second - low->second + 1;
+    Window.Cells.assign(size_t(Window.Count) * columns, TPmItemCell());
+    bool reported = false;
+    for (const auto& [v, row] : rows) {
+        FLink->SetActiveRecord(v);
+        ReadRow(&Window.Cells[size_t(row - Window.First) * columns], reported);
+    }
+    FLink->SetActiveRecord(active);
+}
+
+void TPmItemRows::ReadRow(TPmItemCell* Cells, bool& Reported)
+{
+    for (size_t c = 0; c < FFields.size(); ++c) {
+        TField* field = FFields[c];
+        if (!field)
+            continue;
+        try {
+            Cells[c].Text = field->DisplayText();
+            if (FBooleans[c] && !field->IsNull())
+                Cells[c].Check = field->AsBoolean() ? 1 : 0;
+        } catch (const Exception& E) {
+            if (!Reported)
+                Application->HandleException(E);
+            Reported = true;
+        }
     }
 }
 

@@ -83,7 +83,11 @@ private:
     // Reads the rows in the link's buffers into Window; Active is the row of
     // the dataset's active record.
     void ReadBuffers(TWindow& Window, int Active);
-    void ReadRow(TPmItemCell* Cells);
+    // Reads the buffered rows of a dataset that is editing or inserting.
+    void ReadBuffersInPlace(TWindow& Window);
+    // Reads the active record into Cells; a failing value stays empty and
+    // the first failure is reported.
+    void ReadRow(TPmItemCell* Cells, bool& Reported);
     // Makes Row the active record of a browsing dataset; false when it cannot.
     bool MoveTo(int Row);
     void EnsureWidestLink();

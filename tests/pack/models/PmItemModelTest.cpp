@@ -5,7 +5,8 @@
 
 #include "platform/db/DataLink.h"
 
-#include <QStandardItemModel>
+#include <algorithm>
+#include <functional>
 
 namespace PmModelsTest {
 

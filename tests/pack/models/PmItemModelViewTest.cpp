@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QRandomGenerator>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTest>
 
