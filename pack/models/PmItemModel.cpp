@@ -22,6 +22,7 @@ namespace PmModels {
 namespace {
 
 constexpr int MinWindowSize = 16;
+constexpr int DefaultWindowSize = 128;
 
 Qt::Alignment ToQtAlignment(TAlignment Alignment)
 {
@@ -51,7 +52,7 @@ T Guarded(T Fallback, const std::function<T()>& Work)
 
 TPmItemModel::TPmItemModel(QObject* parent)
     : QAbstractTableModel(parent), FLink(std::make_unique<TPmItemModelLink>(this)),
-      FRows(std::make_unique<TPmItemRows>(FLink.get(), FWindowSize))
+      FRows(std::make_unique<TPmItemRows>(FLink.get(), DefaultWindowSize)), FWindowSize(DefaultWindowSize)
 {
 }
 
@@ -161,7 +162,7 @@ bool TPmItemModel::MoveToRow(int Row)
     TDataSet* dataSet = DataSet();
     if (CurrentRow() == Row)
         return true;
-    if (dataSet->IsSequenced() && dataSet->RecNo() > 0) {
+    if (FRows->Numbered() && dataSet->RecNo() > 0) {
         dataSet->SetRecNo(Row + 1);
         return dataSet->RecNo() == Row + 1;
     }

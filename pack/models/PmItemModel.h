@@ -120,7 +120,7 @@ private:
     // where the dataset holds them now: at and after FShiftRow, Delta further.
     int FShiftRow = -1;
     int FShiftDelta = 0;
-    int FWindowSize = 128;
+    int FWindowSize;
     // A sort of the model's own is announced as a layout change.
     bool FSorting = false;
 };

@@ -69,14 +69,18 @@ void TPmItemModel::UseColumns(const std::vector<TColumn>& Columns)
     FRows->SetColumns(std::move(fields), std::move(booleans));
 }
 
-int TPmItemModel::CountRecords() const { return FRows->CountRecords(); }
+int TPmItemModel::CountRecords() const
+{
+    const int count = FRows->CountRecords();
+    return count < 0 ? FRowCount : count;
+}
 
 int TPmItemModel::CurrentRow() const
 {
     if (!FLink->Active())
         return -1;
     const TDataSetState state = DataSet()->State();
-    if (state != dsBrowse && state != dsEdit)
+    if ((state != dsBrowse && state != dsEdit) || !FRows->Numbered())
         return -1;
     return DataSet()->RecNo() - 1;
 }

@@ -18,6 +18,7 @@
 #include "platform/ui/Forms.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace PmModels {
 
@@ -169,7 +170,11 @@ TPmItemRows::TWindow& TPmItemRows::ReadWindow(int Row, int RowCount)
     const int first = std::max(0, Row - FWindowSize / 8);
     const int centre = std::min(first + (FWindowSize - 1) / 2, RowCount - 1);
     TReadScope scope(dataSet, FLink);
-    if (MoveTo(centre))
+    const bool moved = MoveTo(centre);
+    if (qEnvironmentVariableIsSet("PM_ITEMROWS_DEBUG"))
+        fprintf(stderr, "read row %d centre %d moved %d recno %d active %d count %d\n", Row, centre, int(moved),
+                dataSet->RecNo(), FLink->ActiveRecord(), FLink->RecordCount());
+    if (moved)
         ReadBuffers(window, centre);
     if (Row < window.First || Row >= window.First + window.Count) {
         // A record the dataset could not reach shows empty until it changes,
@@ -209,6 +214,8 @@ void TPmItemRows::ReadBuffersInPlace(TWindow& Window)
     // Each buffer by its own record number: an inserted record has none and
     // is not a row yet.
     TDataSet* dataSet = FLink->DataSet();
+    if (!Numbered())
+        return;
     const int active = FLink->ActiveRecord();
     std::vector<std::pair<int, int>> rows;
     for (int v = 0; v < FLink->RecordCount(); ++v) {
@@ -252,10 +259,17 @@ void TPmItemRows::ReadRow(TPmItemCell* Cells, bool& Reported)
     }
 }
 
+bool TPmItemRows::Numbered() const
+{
+    // A filtered dataset numbers its records before the filter skips them.
+    TDataSet* dataSet = FLink->DataSet();
+    return dataSet->IsSequenced() && !dataSet->Filtered() && dataSet->RecordCount() >= 0;
+}
+
 bool TPmItemRows::MoveTo(int Row)
 {
     TDataSet* dataSet = FLink->DataSet();
-    if (dataSet->IsSequenced() && dataSet->RecNo() > 0) {
+    if (Numbered() && dataSet->RecNo() > 0) {
         dataSet->SetRecNo(Row + 1);
         if (dataSet->RecNo() == Row + 1)
             return true;
@@ -271,7 +285,7 @@ bool TPmItemRows::Visit(int Row, int RowCount, const std::function<void()>& Read
     if (!FLink->Active() || Row < 0 || Row >= RowCount || dataSet->IsEmpty())
         return false;
     if (dataSet->State() != dsBrowse) {
-        const int current = dataSet->RecNo() - 1;
+        const int current = Numbered() ? dataSet->RecNo() - 1 : -1;
         const int active = FLink->ActiveRecord();
         const int v = Row - current + active;
         if (current < 0 || v < 0 || v >= FLink->RecordCount())
@@ -299,8 +313,10 @@ int TPmItemRows::CountRecords()
     if (!FLink->Active())
         return 0;
     const int count = dataSet->RecordCount();
-    if (count >= 0 || dataSet->State() != dsBrowse)
+    if (Numbered())
         return std::max(count, 0);
+    if (dataSet->State() != dsBrowse)
+        return -1;
     TReadScope scope(dataSet, FLink);
     dataSet->First();
     int walked = 0;

@@ -64,8 +64,12 @@ public:
     // Runs Read with Row as the dataset's active record and puts the
     // dataset back; false when Row cannot be reached.
     bool Visit(int Row, int RowCount, const std::function<void()>& Read);
-    // The number of records, by walking them when the dataset cannot tell.
+    // The number of records, by walking them when the dataset cannot tell;
+    // -1 when it cannot tell and must not be moved (an edit is under way).
     int CountRecords();
+    // Record numbers and the record count are the rows: a sequenced,
+    // unfiltered dataset. Others are counted and reached by walking.
+    bool Numbered() const;
     // True while some item model reads a window (its events are its own).
     static bool Reading() { return FReadingDepth > 0; }
 

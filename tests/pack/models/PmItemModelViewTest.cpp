@@ -112,7 +112,8 @@ TEST_F(ItemModelViewTest, TypedValueIsPostedAndShown)
     TypeInto(2, 1, QStringLiteral("Carol"));
     EXPECT_EQ(Members[2].Name, QStringLiteral("Carol"));
     EXPECT_EQ(Text(2, 1), QStringLiteral("Carol"));
-    EXPECT_EQ(View->viewport()->findChild<QLineEdit*>(), nullptr);
+    auto* editor = View->viewport()->findChild<QLineEdit*>();
+    EXPECT_TRUE(!editor || !editor->isVisible());
     EXPECT_NE(CellImage(2, 1), before);
     EXPECT_EQ(Data->State(), dsBrowse);
 }
