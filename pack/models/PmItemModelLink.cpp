@@ -2,9 +2,11 @@
 // become the model's signals.
 //
 // Contract: the model's row count changes only between a begin and an end
-// signal, and while a one-row insert or delete is announced the rows the
-// views still count are read where the dataset now holds them, so what a
-// view reads before and after the change agrees. A change the events do not
+// signal, and while a one-row delete is announced the rows the views still
+// count are read where the dataset now holds them, so what a view reads
+// before and after the change agrees. A posted insert is announced as a row
+// added at the end followed by a change of every row: where the dataset
+// files the new record is its own business. A change the events do not
 // describe (a filter, a refresh, a walk by another control) keeps every row
 // that remains, announces the rows gained or lost at the end and then tells
 // the views that all data changed; nothing is ever announced as a reset.
@@ -151,16 +153,7 @@ void TPmItemModel::LinkDataSetChanged()
     FRows->Clear();
     const int count = CountRecords();
     const int old = FRowCount;
-    if (count == old + 1) {
-        // A posted insert: the new record is the current one.
-        int row = CurrentRow();
-        if (row < 0 || row > old)
-            row = old;
-        TShiftScope shift(FShiftRow, FShiftDelta, row, 1);
-        beginInsertRows(QModelIndex(), row, row);
-        FRowCount = count;
-        endInsertRows();
-    } else if (count == old - 1) {
+    if (count == old - 1) {
         // A delete: the record the cursor stood on before it.
         int row = FCurrentRow;
         if (row < 0 || row >= old)
