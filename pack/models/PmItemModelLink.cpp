@@ -151,6 +151,7 @@ void TPmItemModel::LinkDataSetChanged()
         return;
     }
     FRows->Clear();
+    FRows->SetInPlace(true);
     const int count = CountRecords();
     const int old = FRowCount;
     if (count == old - 1) {
@@ -171,6 +172,8 @@ void TPmItemModel::LinkDataSetChanged()
         FRowCount = count;
         endInsertRows();
     }
+    FRows->SetInPlace(false);
+    FRows->Clear();
     // The events do not say which other records changed (a post may move its
     // record in a sorted dataset, a refresh changes any): every row is told.
     ChangedRows(0, FRowCount - 1);

@@ -159,7 +159,7 @@ TPmItemRows::TWindow& TPmItemRows::ReadWindow(int Row, int RowCount)
     TDataSet* dataSet = FLink->DataSet();
     if (!FLink->Active() || dataSet->IsEmpty())
         return window;
-    if (dataSet->State() != dsBrowse) {
+    if (dataSet->State() != dsBrowse || FInPlace) {
         // An edit or insert is under way: moving would post or cancel it, so
         // only the buffered rows are read, where they stand.
         ReadBuffersInPlace(window);
@@ -171,9 +171,6 @@ TPmItemRows::TWindow& TPmItemRows::ReadWindow(int Row, int RowCount)
     const int centre = std::min(first + (FWindowSize - 1) / 2, RowCount - 1);
     TReadScope scope(dataSet, FLink);
     const bool moved = MoveTo(centre);
-    if (qEnvironmentVariableIsSet("PM_ITEMROWS_DEBUG"))
-        fprintf(stderr, "read row %d centre %d moved %d recno %d active %d count %d\n", Row, centre, int(moved),
-                dataSet->RecNo(), FLink->ActiveRecord(), FLink->RecordCount());
     if (moved)
         ReadBuffers(window, centre);
     if (Row < window.First || Row >= window.First + window.Count) {

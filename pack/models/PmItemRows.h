@@ -70,6 +70,9 @@ public:
     // Record numbers and the record count are the rows: a sequenced,
     // unfiltered dataset. Others are counted and reached by walking.
     bool Numbered() const;
+    // While set, windows are read from the buffers where they stand: the
+    // dataset is in the middle of its own change and must not be moved.
+    void SetInPlace(bool Value) { FInPlace = Value; }
     // True while some item model reads a window (its events are its own).
     static bool Reading() { return FReadingDepth > 0; }
 
@@ -102,6 +105,7 @@ private:
     TWindow FWindows[2];
     unsigned FClock = 0;
     int FWindowSize;
+    bool FInPlace = false;
     static inline int FReadingDepth = 0;
 };
 
