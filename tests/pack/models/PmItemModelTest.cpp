@@ -215,6 +215,8 @@ TEST_F(ItemModelFixture, FailingValueShowsEmptyAndIsReportedOnce)
             throw Exception(QStringLiteral("unreadable"));
         Text = Sender->AsString();
     };
+    // The texts already read are read again after a refresh.
+    Data->Refresh();
     EXPECT_EQ(Text(2, 1), QString());
     EXPECT_EQ(Text(2, 1), QString());
     EXPECT_EQ(Text(3, 1), QStringLiteral("Member004"));
