@@ -106,8 +106,18 @@ Contestant ViewContestant(const QString& task, const QString& key, const QString
     return contestant;
 }
 
+// The side measured against QTableView over the plain table model.
+struct OursSide
+{
+    QString Key;
+    QString Title;
+    std::function<std::unique_ptr<GridView>(const std::vector<Row>&)> Make;
+};
+
+const OursSide kGridSide{kOursKey, QStringLiteral("TPmGrid, TDataSource, TPmData over the rows"), MakeOursView};
+
 TaskReport RunViewTask(Context& context, const QString& key, const QString& title, int count, bool sortable,
-                       const Steps& steps)
+                       const Steps& steps, const OursSide& ours = kGridSide)
 {
     const std::vector<Row>& rows = RowsOf(context, count);
     const QString taskKey = QStringLiteral("%1-%2").arg(key).arg(count);
@@ -116,8 +126,8 @@ TaskReport RunViewTask(Context& context, const QString& key, const QString& titl
                             sortable ? QStringLiteral("QTableView, QSortFilterProxyModel over a table model")
                                      : QStringLiteral("QTableView over a table model, fixed row height"),
                             Kind::Peer, [&rows, sortable] { return MakeQtView(rows, sortable); }, steps));
-    task.Add(ViewContestant(taskKey, kOursKey, QStringLiteral("TPmGrid, TDataSource, TPmData over the rows"), Kind::Ours,
-                            [&rows] { return MakeOursView(rows); }, steps));
+    task.Add(ViewContestant(taskKey, ours.Key, ours.Title, Kind::Ours, [&rows, make = ours.Make] { return make(rows); },
+                            steps));
     return task.Run(context.Policy());
 }
 
@@ -130,6 +140,25 @@ std::vector<TaskReport> RunAtEverySize(Context& context, const QString& key, con
         reports.back().Goals.push_back({kOursKey, kQtKey, 1, QStringLiteral("%1 at %2 rows: at most QTableView's time")
                                                                   .arg(key, Count(count))});
     }
+    return reports;
+}
+
+const OursSide kItemModelSide{QStringLiteral("ours_itemmodel"),
+                              QStringLiteral("QTableView over TPmItemModel, TDataSource, TPmData over the rows"),
+                              MakeItemModelView};
+
+// The item model against the plain table model, behind the same QTableView,
+// at N and at ten times N; the goal holds at the larger size.
+std::vector<TaskReport> RunItemViewTask(Context& context, const QString& key, const QString& title,
+                                        const Steps& steps)
+{
+    std::vector<TaskReport> reports;
+    const int n = int(context.Rows().size());
+    for (int count : {n, n * 10})
+        reports.push_back(RunViewTask(context, key, title, count, false, steps, kItemModelSide));
+    reports.back().Goals.push_back({kItemModelSide.Key, kQtKey, 1.1,
+                                    QStringLiteral("%1 at %2 rows: within 1.1x of the plain table model")
+                                        .arg(key, Count(n * 10))});
     return reports;
 }
 
@@ -211,6 +240,37 @@ std::vector<TaskReport> RunViewJumpTasks(Context& context)
                 }};
     return RunAtEverySize(context, QStringLiteral("view-jump"),
                           QStringLiteral("grid: %1 jumps to the last row and back, each painted").arg(kJumps), steps);
+}
+
+std::vector<TaskReport> RunItemViewOpenTasks(Context& context)
+{
+    return RunItemViewTask(context, QStringLiteral("itemview-open"),
+                           QStringLiteral("QTableView: set the model over the rows and paint once"),
+                           {[](GridView& view) {
+                                if (view.IsOpen())
+                                    view.Close();
+                            },
+                            [](GridView& view) {
+                                view.Open();
+                                view.Paint();
+                            }});
+}
+
+std::vector<TaskReport> RunItemViewPageTasks(Context& context)
+{
+    return RunItemViewTask(context, QStringLiteral("itemview-page"),
+                           QStringLiteral("QTableView: %1 pages down from the top, each painted").arg(kPages),
+                           {[](GridView& view) {
+                                OpenIfClosed(view);
+                                view.JumpFirst();
+                                view.Paint();
+                            },
+                            [](GridView& view) {
+                                for (int i = 0; i < kPages; ++i) {
+                                    view.PageDown();
+                                    view.Paint();
+                                }
+                            }});
 }
 
 std::vector<TaskReport> RunViewSortTask(Context& context)

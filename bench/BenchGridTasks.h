@@ -16,6 +16,10 @@ std::vector<TaskReport> RunViewRepaintTasks(Context& context);
 std::vector<TaskReport> RunViewPageTasks(Context& context);
 std::vector<TaskReport> RunViewJumpTasks(Context& context);
 std::vector<TaskReport> RunViewSortTask(Context& context);
+// QTableView over TPmItemModel against QTableView over the plain table model:
+// the first paint and paging, at N and at ten times N.
+std::vector<TaskReport> RunItemViewOpenTasks(Context& context);
+std::vector<TaskReport> RunItemViewPageTasks(Context& context);
 
 // From the view reports of a run: ours at the largest size against ours at 1,000
 // rows, for every view task measured at both.

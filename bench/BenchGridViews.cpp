@@ -163,7 +163,8 @@ SharedGeometry OursGeometry()
 class QtView : public GridView
 {
 public:
-    QtView(const std::vector<Row>& rows, bool sortable) : FRows(rows), FSortable(sortable)
+    QtView(std::function<std::unique_ptr<QAbstractItemModel>()> makeModel, bool sortable)
+        : FMakeModel(std::move(makeModel)), FSortable(sortable)
     {
         FView.setFont(PinnedFont());
         FView.resize(kWidth, kHeight);
@@ -178,7 +179,7 @@ public:
 
     void Open() override
     {
-        FModel = std::make_unique<GridRowModel>(FRows);
+        FModel = FMakeModel();
         if (FSortable) {
             FProxy = std::make_unique<CollatingSortProxy>();
             FProxy->setSourceModel(FModel.get());
@@ -252,10 +253,10 @@ private:
         return FProxy ? static_cast<const QAbstractItemModel*>(FProxy.get()) : FModel.get();
     }
 
-    const std::vector<Row>& FRows;
+    std::function<std::unique_ptr<QAbstractItemModel>()> FMakeModel;
     bool FSortable;
     // The view goes first, before the models it shows.
-    std::unique_ptr<GridRowModel> FModel;
+    std::unique_ptr<QAbstractItemModel> FModel;
     std::unique_ptr<CollatingSortProxy> FProxy;
     QTableView FView;
 };
@@ -280,7 +281,12 @@ std::unique_ptr<GridView> MakeOursView(const std::vector<Row>& rows)
 
 std::unique_ptr<GridView> MakeQtView(const std::vector<Row>& rows, bool sortable)
 {
-    return std::make_unique<QtView>(rows, sortable);
+    return std::make_unique<QtView>([&rows] { return std::make_unique<GridRowModel>(rows); }, sortable);
+}
+
+std::unique_ptr<GridView> MakeQtViewOver(std::function<std::unique_ptr<QAbstractItemModel>()> makeModel)
+{
+    return std::make_unique<QtView>(std::move(makeModel), false);
 }
 
 } // namespace Bench

@@ -9,8 +9,10 @@
 #include "bench/BenchTask.h"
 
 #include <QImage>
+#include <functional>
 #include <memory>
 
+class QAbstractItemModel;
 class QWidget;
 
 namespace Bench {
@@ -56,5 +58,9 @@ private:
 std::unique_ptr<GridView> MakeOursView(const std::vector<Row>& rows);
 // sortable: a QSortFilterProxyModel between model and view, and sorting enabled.
 std::unique_ptr<GridView> MakeQtView(const std::vector<Row>& rows, bool sortable);
+// The same QTableView over the model makeModel returns at each open.
+std::unique_ptr<GridView> MakeQtViewOver(std::function<std::unique_ptr<QAbstractItemModel>()> makeModel);
+// The same QTableView over TPmItemModel over the dataset ours shows.
+std::unique_ptr<GridView> MakeItemModelView(const std::vector<Row>& rows);
 
 } // namespace Bench

@@ -117,6 +117,8 @@ int main(int argc, char** argv)
         {QStringLiteral("view-open"), Bench::RunViewOpenTasks}, {QStringLiteral("view-repaint"), Bench::RunViewRepaintTasks},
         {QStringLiteral("view-page"), Bench::RunViewPageTasks}, {QStringLiteral("view-jump"), Bench::RunViewJumpTasks},
         {QStringLiteral("view-sort"), Bench::RunViewSortTask},
+        {QStringLiteral("itemview-open"), Bench::RunItemViewOpenTasks},
+        {QStringLiteral("itemview-page"), Bench::RunItemViewPageTasks},
         {QStringLiteral("totals"), one(Bench::RunTotalsTask)},
         {QStringLiteral("filterlist"), one(Bench::RunFilterListTask)},
         {QStringLiteral("autofilter"), one(Bench::RunAutoFilterTask)},
