@@ -17,6 +17,7 @@
 #include "pack/grid/PmGridHelpers.h"
 #include "pack/grid/PmGridOrder.h"
 #include "platform/db/Field.h"
+#include "platform/ui/EventGuard.h"
 #include "platform/db/FieldDefs.h"
 #include "platform/db/FieldTypes.h"
 #include "platform/ui/Keys.h"
@@ -25,6 +26,8 @@
 
 #include <algorithm>
 #include <exception>
+
+#include <QTimer>
 
 namespace PmGrids {
 
@@ -780,6 +783,12 @@ void TPmCustomDBGrid::UpdateTreeView(bool CheckAutoUpdate)
         return;
     if (!DataSet() || DataSet()->ControlsDisabled() || DataSet()->State() != dsBrowse)
         return;
+    if (DataSet()->Posting()) {
+        // The post that changed a key or parent is still notifying; the
+        // rebuild writes records, so it runs once the post has returned.
+        QTimer::singleShot(0, FWidget, [this] { CallHandler([this] { UpdateTreeView(false); }); });
+        return;
+    }
     tree->Rebuild(false);
 }
 
