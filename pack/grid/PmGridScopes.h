@@ -3,6 +3,7 @@
 // closes it when the scope ends, on every exit path, so a raising handler
 // or dataset never leaves the grid with a bracket open.
 
+#include "pack/grid/PmDataSetScopes.h"
 #include "pack/grid/PmGrids.h"
 
 #include <exception>

@@ -26,19 +26,6 @@ namespace {
 
 constexpr int DelayInterval = 200;
 
-// Controls of a dataset disabled for the life of the scope.
-class TControlsDisabled
-{
-public:
-    explicit TControlsDisabled(TDataSet* DataSet) : FDataSet(DataSet) { FDataSet->DisableControls(); }
-    ~TControlsDisabled() { FDataSet->EnableControls(); }
-    TControlsDisabled(const TControlsDisabled&) = delete;
-    TControlsDisabled& operator=(const TControlsDisabled&) = delete;
-
-private:
-    TDataSet* FDataSet;
-};
-
 int CeilDiv(int A, int B) { return B > 0 ? (A + B - 1) / B : 0; }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // disable the dataset's controls for their length, restored on every exit.
 
 #include "pack/grid/PmGridSelection.h"
+#include "pack/grid/PmDataSetScopes.h"
 
 #include "platform/db/DbConsts.h"
 
@@ -56,17 +57,6 @@ private:
     bool FUseCurrentRec;
 };
 
-class TControlsScope
-{
-public:
-    explicit TControlsScope(TDataSet* DataSet) : FDataSet(DataSet) { FDataSet->DisableControls(); }
-    ~TControlsScope() { FDataSet->EnableControls(); }
-    TControlsScope(const TControlsScope&) = delete;
-    TControlsScope& operator=(const TControlsScope&) = delete;
-
-private:
-    TDataSet* FDataSet;
-};
 
 bool HasRecords(TDataSet* DataSet)
 {
@@ -318,7 +308,7 @@ void TPmBookmarkList::Delete()
         {
             // Last to first: deleting a record never moves the records before
             // it, so the bookmarks still to be deleted stay valid.
-            TControlsScope controls(dataSet);
+            TControlsDisabled controls(dataSet);
             try {
                 for (int i = Count() - 1; i >= 0; --i) {
                     dataSet->GotoBookmark(FList[size_t(i)]);

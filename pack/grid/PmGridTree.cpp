@@ -14,6 +14,7 @@
 // while TreeView()->Active().
 
 #include "pack/grid/PmGrids.h"
+#include "pack/grid/PmGridScopes.h"
 #include "pack/grid/PmGridHelpers.h"
 #include "pack/grid/PmGridOrder.h"
 #include "platform/db/Field.h"
@@ -95,18 +96,6 @@ public:
 private:
     TDataSet* FDataSet;
     bool FWas;
-};
-
-class TControlsScope
-{
-public:
-    explicit TControlsScope(TDataSet* DataSet) : FDataSet(DataSet) { FDataSet->DisableControls(); }
-    ~TControlsScope() { FDataSet->EnableControls(); }
-    TControlsScope(const TControlsScope&) = delete;
-    TControlsScope& operator=(const TControlsScope&) = delete;
-
-private:
-    TDataSet* FDataSet;
 };
 
 class TPositionScope
@@ -385,7 +374,7 @@ void TPmGridTreeView::InternalRebuild(bool FullReset)
     } enable{FGrid};
     int maxLevel = 0;
     {
-        TControlsScope controls(dataSet);
+        TControlsDisabled controls(dataSet);
         TFilterOffScope filterOff(dataSet);
         // Records must not move while the tree fields are written: an order
         // by the paths goes first (the grid's own order codes the siblings).
@@ -596,7 +585,7 @@ void TPmGridTreeView::WalkSubtree(bool Expand, bool Recurse)
     const int top = FRowLevel->AsInteger();
     TBookmark back = bookmark;
     {
-        TControlsScope controls(dataSet);
+        TControlsDisabled controls(dataSet);
         dataSet->Edit();
         FRowState->SetAsInteger((FRowState->AsInteger() & ~StExpanded) | (Expand ? StExpanded : 0));
         dataSet->Post();
@@ -645,7 +634,7 @@ void TPmGridTreeView::ShowToLevel(int Level)
     TBookmark target;
     {
         const TBookmark current = dataSet->Bookmark();
-        TControlsScope controls(dataSet);
+        TControlsDisabled controls(dataSet);
         TFilterOffScope filterOff(dataSet);
         // One walk in path order: each expandable row opens above Level
         // (every level when Level is negative) and closes from it on; a row
@@ -706,7 +695,7 @@ bool TPmGridTreeView::ShowRecord(const Variant& KeyValues, bool FocusRow)
     TBookmark found;
     {
         const TBookmark current = dataSet->Bookmark();
-        TControlsScope controls(dataSet);
+        TControlsDisabled controls(dataSet);
         TFilterOffScope filterOff(dataSet);
         if (!dataSet->Locate(FGrid->KeyFields(), KeyValues, TLocateOptions())) {
             dataSet->GotoBookmark(current);
