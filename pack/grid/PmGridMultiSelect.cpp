@@ -176,7 +176,15 @@ void TPmCustomDBGrid::ForEachCopiedRow(const std::function<void()>& Visit)
     if (HasSelection() && RowsSelection()) {
         TPmBookmarkList* rows = SelectedRows();
         for (int i = 0; i < rows->Count(); ++i) {
-            dataSet->GotoBookmark(rows->Items(i));
+            // A selected record that a filter now hides (or that is gone) is
+            // not there to copy: it is skipped, not an error for the user.
+            if (!dataSet->BookmarkValid(rows->Items(i)))
+                continue;
+            try {
+                dataSet->GotoBookmark(rows->Items(i));
+            } catch (const EDatabaseError&) {
+                continue;
+            }
             Visit();
         }
         return;
