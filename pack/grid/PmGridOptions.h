@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TCustomIniFile;
@@ -451,6 +452,7 @@ private:
     void SwitchOff();
     void InternalRebuild(bool FullReset);
     void WalkSubtree(bool Expand, bool Recurse);
+    void SettleWalkedRow(std::vector<char>& Open, int Level, std::optional<bool> Expand);
     bool FSwitching = false;
     QStringList FCreatedNames;  // tree fields this grid added to the dataset
     QString FLastError;

@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 #include <QTimer>
 
@@ -573,6 +574,33 @@ void TPmGridTreeView::ToggleRow(bool Recurse)
     DoRowExpand(expand);
 }
 
+// One row of a walk in path order. Open[d] says whether the children of the
+// last row walked at level d show; the row shows when its parent's entry
+// does. An expandable row takes Expand as its expanded bit when given and
+// OnRowExpanding allows it. The row's state is written only when it changed.
+void TPmGridTreeView::SettleWalkedRow(std::vector<char>& Open, int Level, std::optional<bool> Expand)
+{
+    TDataSet* dataSet = FGrid->DataSet();
+    if (size_t(Level) + 1 >= Open.size())
+        Open.resize(size_t(Level) + 2, 0);
+    const int old = FRowState->IsNull() ? 0 : FRowState->AsInteger();
+    int state = old;
+    const bool shown = Level == 0 || Open[size_t(Level) - 1] != 0;
+    state = shown ? (state | StShown) : (state & ~StShown);
+    if (Expand && (state & StExpandable) && ((state & StExpanded) != 0) != *Expand) {
+        bool allow = true;
+        DoRowExpanding(*Expand, allow);
+        if (allow)
+            state = *Expand ? (state | StExpanded) : (state & ~StExpanded);
+    }
+    Open[size_t(Level)] = shown && (state & StExpanded);
+    if (state != old) {
+        dataSet->Edit();
+        FRowState->SetAsInteger(state);
+        dataSet->Post();
+    }
+}
+
 // The current row's expanded bit becomes Expand and its subtree (the rows
 // after it with a greater level: the dataset is in path order) follows:
 // collapsing hides every descendant; expanding shows each descendant whose
@@ -599,24 +627,7 @@ void TPmGridTreeView::WalkSubtree(bool Expand, bool Recurse)
             const int level = FRowLevel->AsInteger();
             if (level <= top)
                 break;
-            if (size_t(level) + 1 >= open.size())
-                open.resize(size_t(level) + 2, 0);
-            const int old = FRowState->IsNull() ? 0 : FRowState->AsInteger();
-            int state = old;
-            const bool shown = open[size_t(level) - 1] != 0;
-            state = shown ? (state | StShown) : (state & ~StShown);
-            if (Recurse && (state & StExpandable) && ((state & StExpanded) != 0) != Expand) {
-                bool allow = true;
-                DoRowExpanding(Expand, allow);
-                if (allow)
-                    state = Expand ? (state | StExpanded) : (state & ~StExpanded);
-            }
-            open[size_t(level)] = shown && (state & StExpanded);
-            if (state != old) {
-                dataSet->Edit();
-                FRowState->SetAsInteger(state);
-                dataSet->Post();
-            }
+            SettleWalkedRow(open, level, Recurse ? std::optional<bool>(Expand) : std::nullopt);
             dataSet->Next();
         }
     }
@@ -643,27 +654,7 @@ void TPmGridTreeView::ShowToLevel(int Level)
         dataSet->First();
         while (!dataSet->Eof()) {
             const int level = std::max(FRowLevel->AsInteger(), 0);
-            if (size_t(level) + 1 >= open.size())
-                open.resize(size_t(level) + 2, 0);
-            const int old = FRowState->IsNull() ? 0 : FRowState->AsInteger();
-            int state = old;
-            const bool shown = level == 0 || open[size_t(level) - 1] != 0;
-            state = shown ? (state | StShown) : (state & ~StShown);
-            if (state & StExpandable) {
-                const bool expand = Level < 0 || level < Level;
-                if (((state & StExpanded) != 0) != expand) {
-                    bool allow = true;
-                    DoRowExpanding(expand, allow);
-                    if (allow)
-                        state = expand ? (state | StExpanded) : (state & ~StExpanded);
-                }
-            }
-            open[size_t(level)] = shown && (state & StExpanded);
-            if (state != old) {
-                dataSet->Edit();
-                FRowState->SetAsInteger(state);
-                dataSet->Post();
-            }
+            SettleWalkedRow(open, level, Level < 0 || level < Level);
             dataSet->Next();
         }
         // The remembered record, or the nearest shown row above it.
